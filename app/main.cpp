@@ -1,0 +1,53 @@
+// tempotrail: the game, and its tools as subcommands.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/commands.h"
+
+namespace app {
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      {"level", "level FILE [--seed N] [--json]", "parse an onset text, lay out its level and print it", RunLevel},
+  };
+  return commands;
+}
+
+static void PrintHelp() {
+  std::printf(
+      "Tempo Trail %s - hop along the beat.\n\n"
+      "Usage:\n"
+      "  tempotrail [--headless] [--frames N] [--data-dir DIR] [--seed N]\n",
+      TT_VERSION);
+  for (const auto& c : Commands()) std::printf("  tempotrail %s\n", c.usage);
+  std::printf(
+      "\nOptions:\n"
+      "  --headless       run without a window or sound device\n"
+      "  --frames N       stop after N frames (a fixed 1/60 s step when headless)\n"
+      "  --data-dir DIR   the persistent data folder (default $XDG_DATA_HOME/tempotrail;\n"
+      "                   also TEMPOTRAIL_DATA_DIR)\n"
+      "  --seed N         seed the random generators (reproducible layouts)\n"
+      "  --help           show this help\n"
+      "  --version        show the version\n\nCommands:\n");
+  for (const auto& c : Commands()) std::printf("  %-10s %s\n", c.name, c.summary);
+}
+
+}  // namespace app
+
+int main(int argc, char** argv) {
+  app::Args args(argv + 1, argv + argc);
+  if (!args.empty()) {
+    if (args[0] == "--help" || args[0] == "-h") {
+      app::PrintHelp();
+      return 0;
+    }
+    if (args[0] == "--version") {
+      std::printf("tempotrail %s\n", TT_VERSION);
+      return 0;
+    }
+    for (const auto& c : app::Commands())
+      if (args[0] == c.name) return c.run(app::Args(args.begin() + 1, args.end()));
+  }
+  return app::RunGame(args);
+}
