@@ -14,7 +14,7 @@ find_package(GTest REQUIRED)
 
 # glm and nlohmann-json are header-only; the engine exposes glm in its headers.
 add_library(tt_deps_engine INTERFACE)
-target_link_libraries(tt_deps_engine INTERFACE nlohmann_json::nlohmann_json Threads::Threads)
+target_link_libraries(tt_deps_engine INTERFACE nlohmann_json::nlohmann_json Threads::Threads PkgConfig::SQLITE3)
 target_compile_definitions(tt_deps_engine INTERFACE GLM_FORCE_CXX17 GLM_FORCE_SILENT_WARNINGS)
 
 add_library(tt_deps_framework INTERFACE)
