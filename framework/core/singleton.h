@@ -22,7 +22,7 @@ T* FindOrCreateSingleton(engine::Ref<T>& instance) {
     if (T* found = engine::World::Current()->FindObjectOfType<T>()) {
       instance = found;
     } else {
-      auto* go = engine::GameObject::Create("Singleton - " + engine::TypeName<T>());
+      engine::GameObject* go = engine::GameObject::Create("Singleton - " + engine::TypeName<T>());
       T* created = go->AddComponent<T>();
       if (!instance) instance = created;
     }
