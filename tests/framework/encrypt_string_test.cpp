@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
-#include "tests/framework/prefs_test_support.h"
+#include "tests/support/prefs_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/prefs/preference_store.h"
 #include "framework/core/event_manager.h"
 #include "framework/prefs/encrypt_string.h"
-#include "tests/framework/prefs_test_support.h"
+#include "tests/support/prefs_fixture.h"
 
 namespace {
 
