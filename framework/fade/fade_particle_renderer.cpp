@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/game_object.h"
+
 namespace game {
 
 int FadeParticleRenderer::MaxParticleCount(const engine::ParticleSystem& system) {

@@ -1,5 +1,7 @@
 #include "framework/fade/fade_sprite_renderer.h"
 
+#include "engine/core/game_object.h"
+
 namespace game {
 
 void FadeSpriteRenderer::GetRenderObject() {
