@@ -92,7 +92,9 @@ std::string SyntheticOnsetText(const SyntheticSong& song) {
       for (size_t k = 0; k < n && i < onsets.size(); ++k, ++i) text.Row({N(onsets[i]), "0"});
     } else {
       uint32_t roll = rng.Below(10);
-      text.Row({N(onsets[i]), roll < 6 ? "0" : (roll < 8 ? "1" : "2")});
+      // Authored switches sit near an onset, not always on it.
+      float jitter = (static_cast<float>(rng.Below(9)) - 4.0f) * 0.05f * beat;
+      text.Row({N(onsets[i] + jitter), roll < 6 ? "0" : (roll < 8 ? "1" : "2")});
       i += 2 + rng.Below(4);
     }
   }

@@ -68,15 +68,22 @@ std::string CompressString::Decompress(std::string_view compressedText) {
   z.avail_in = static_cast<uInt>(streamSize);
   z.next_out = reinterpret_cast<Bytef*>(out.data());
   z.avail_out = static_cast<uInt>(out.size());
+  // Inflate to the end of the stream, so its checksum is verified, and insist on exactly n bytes.
+  unsigned char spare = 0;
   bool ok = false;
   while (true) {
     int ret = inflate(&z, Z_NO_FLUSH);
-    if (z.avail_out == 0 && (ret == Z_OK || ret == Z_STREAM_END || ret == Z_BUF_ERROR)) {
-      ok = true;  // the buffer of the announced length is full
+    if (ret == Z_STREAM_END) {
+      ok = z.total_out == static_cast<uLong>(n);
       break;
     }
-    // A stream that ends early, a truncated one (Z_BUF_ERROR: no progress possible) or corrupt data.
+    // Corrupt data, or a truncated stream (Z_BUF_ERROR: no progress is possible).
     if (ret != Z_OK) break;
+    if (z.avail_out == 0) {
+      if (z.total_out > static_cast<uLong>(n)) break;  // longer than its length says
+      z.next_out = &spare;
+      z.avail_out = 1;
+    }
   }
   inflateEnd(&z);
   return ok ? DecodeUtf8Lossy(out) : "";

@@ -45,7 +45,8 @@ class KivRandom {
       if (values[i] == withoutValue) skip = static_cast<int>(i);
     if (skip < 0) return GetRandomEnumValue<T>();
     int index = RandomWithoutValue(0, static_cast<int>(values.size()), skip);
-    return index == skip ? withoutValue : values[static_cast<size_t>(index)];
+    return static_cast<size_t>(index) < values.size() && index != skip ? values[static_cast<size_t>(index)]
+                                                                       : withoutValue;
   }
 
   static engine::Pcg32& Generator();
