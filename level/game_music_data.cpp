@@ -51,6 +51,7 @@ GameMusicData::GameMusicData(std::shared_ptr<const OnsetRawData> rawData)
       tiles.push_back({CellFloat(*mark, "timestamp", r), CellInt(*mark, "action", r),
                        CellInt(*mark, "colorChange", r), CellInt(*mark, "dropBeat", r), 0, 0, 0});
     for (size_t i = 0; i < tiles.size(); ++i) {
+      if (i > 0 && !(tiles[i].timestamp >= tiles[i - 1].timestamp)) _tilesAscending = false;
       tiles[i].tileIndex = static_cast<int>(i);
       tiles[i].duration =
           i + 1 < tiles.size() ? tiles[i + 1].timestamp - tiles[i].timestamp : raw.BeatDuration() * 100;
@@ -90,7 +91,11 @@ int GameMusicData::GetIndexWithTimestamp(float timestamp) const {
   if (timestamp <= tiles.front().timestamp) return 0;
   const int last = static_cast<int>(tiles.size()) - 1;
   if (timestamp >= tiles.back().timestamp) return last;
-  auto it = std::find_if(tiles.begin(), tiles.end(), [&](const Tile& t) { return t.timestamp >= timestamp; });
+  // The first tile at or after the time; the text should list onsets in order, but may not.
+  auto atOrAfter = [&](const Tile& t) { return t.timestamp >= timestamp; };
+  auto before = [&](const Tile& t) { return !atOrAfter(t); };
+  auto it = _tilesAscending ? std::partition_point(tiles.begin(), tiles.end(), before)
+                            : std::find_if(tiles.begin(), tiles.end(), atOrAfter);
   // NaN compares false everywhere and finds no tile: take the start tile.
   if (it == tiles.end() || it == tiles.begin()) return 0;
   const int i = static_cast<int>(it - tiles.begin());

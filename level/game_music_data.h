@@ -131,6 +131,7 @@ class GameMusicData {
   float& X(int index) { return (*DataTiles)[static_cast<size_t>(index)].xPosition; }
   float X(int index) const { return (*DataTiles)[static_cast<size_t>(index)].xPosition; }
 
+  bool _tilesAscending = true;  // lets lookups search by halves
   FrequencyArray<int> _randomFlipClamped;
   std::pair<float, float> _flipClampedRange{3, 5};
 };

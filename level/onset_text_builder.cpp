@@ -74,7 +74,7 @@ std::string SyntheticOnsetText(const SyntheticSong& song) {
   auto inDrop = [&](int b) { return b >= 32 && (b % 128) >= 64 && (b % 128) < 96; };
   for (int b = 1; b <= beats; ++b) {
     float t = static_cast<float>(b) * beat;
-    if (rng.Below(10) == 0 && b > 1) {
+    if (b > 1 && static_cast<float>(rng.Below(1000)) < song.halfBeatChance * 1000) {
       float half = t - beat / 2;
       onsets.push_back(half);
       text.Row({N(half), "0", "0", "0"});

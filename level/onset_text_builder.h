@@ -36,6 +36,7 @@ struct SyntheticSong {
   float seconds = 60;
   float bpm = 120;
   uint64_t seed = 1;
+  float halfBeatChance = 0.1f;  // an extra onset between two beats
 };
 
 // Onsets on most beats and some half-beats, switches every few beats with some bursts on

@@ -78,7 +78,8 @@ TEST(LayoutProperty, TilesEndInTheLaneAndFiguresHoldTheirShape) {
       for (uint64_t seed = 1; seed <= 40; ++seed) {
         // A fresh run, a resumed run somewhere in the song, and one whose free time ends just
         // before a switch (whose nearest tile may then lie inside the free time).
-        const auto& switches = *GameMusicData(raw).DataSwitches;
+        const GameMusicData fresh(raw);
+        const auto& switches = *fresh.DataSwitches;
         float beforeSwitch = switches[seed % switches.size()].timestamp - 1.01f;
         for (float seek : {0.0f, std::fmod(static_cast<float>(seed) * 1.37f, 80.0f), beforeSwitch}) {
           Seed(seed * 7919 + songSeed);
