@@ -189,3 +189,18 @@ TEST(AudioMixer, SeekWhilePlayingContinuesFromTheTargetAndVoicesRunOut) {
   m.mixer.Release(all[3]);
   EXPECT_EQ(m.mixer.Acquire(), all[3]);
 }
+
+TEST(AudioMixer, PitchChangeWhilePlayingContinuesFromTheHeardPosition) {
+  Mix m;
+  auto id = m.Voice(MakeClip(48000, 1, 4000, Ramp));
+  m.mixer.Play(id);
+  m.Render(100);
+  m.mixer.SetHeardFrame(60);
+  m.mixer.SetPitch(id, 2.0f);
+  EXPECT_DOUBLE_EQ(m.mixer.Status(id).clipFrame, 60.0);
+  const auto& out = m.Render(4);
+  EXPECT_FLOAT_EQ(out[0], Ramp(60, 0));
+  EXPECT_FLOAT_EQ(out[2], Ramp(62, 0));
+  m.mixer.SetHeardFrame(102);  // two output frames into the new anchor
+  EXPECT_DOUBLE_EQ(m.mixer.Status(id).clipFrame, 64.0);
+}
