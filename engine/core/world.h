@@ -16,6 +16,7 @@
 //   (its Refs test empty); then the memory is freed. OnDestroy never runs without Awake.
 // - Per-frame passes iterate the lists as they were when the pass began; components added during
 //   a pass are first called in the next one, removed ones are skipped at once.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -151,7 +152,9 @@ class World {
   PhaseList _update, _fixed, _late;
   std::vector<Ref<Object>> _destroyQueue;
   std::vector<Timer> _timers;
-  std::vector<std::pair<Stage, std::function<void()>>> _stageHooks;
+  // A deque: a hook may create a service that adds a hook while the stage runs (a scene built
+  // in the async step creates the audio service), and the running hook must not move.
+  std::deque<std::pair<Stage, std::function<void()>>> _stageHooks;
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> _services;
   World* _previous = nullptr;
   bool _tearingDown = false;

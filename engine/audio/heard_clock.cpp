@@ -1,0 +1,29 @@
+#include "engine/audio/heard_clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+double HeardClock::Sample(const Report& report, double now) {
+  // The device position as of now: it kept playing since the report, but not past what it holds.
+  const double target = std::min(report.position + std::max(0.0, now - report.at), report.limit);
+  if (!_started) {
+    _started = true;
+    _lastNow = now;
+    _current = _output = target;
+    return _output;
+  }
+  const double elapsed = std::max(0.0, now - _lastNow);
+  _lastNow = now;
+  _current += elapsed;
+  const double error = target - _current;
+  if (std::abs(error) > kSnapSeconds)
+    _current = target;
+  else
+    _current += error * (1.0 - std::exp2(-elapsed / kDecayHalfLife));
+  _output = std::max(_output, _current);
+  return _output;
+}
+
+}  // namespace engine

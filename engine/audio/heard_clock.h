@@ -1,0 +1,35 @@
+#pragma once
+// HeardClock: the smooth, monotonic position of what the listener hears, from the coarse reports
+// an output device gives once per buffer. It follows a steady clock between reports, decays its
+// error toward the device's position, snaps when the error is large, and never runs backwards.
+namespace engine {
+
+class HeardClock {
+ public:
+  // Two frames at 60 fps, the error beyond which following the steady clock is no longer worth it
+  // (osu-framework's InterpolatingFramedClock allows the same).
+  static constexpr double kSnapSeconds = 2.0 / 60.0;
+  // Half-life of the remaining error. Callback jitter is ~1 ms; at this half-life such an error
+  // bends the clock's rate by ~1.4 % for a few frames, which no one sees or hears.
+  static constexpr double kDecayHalfLife = 0.05;
+
+  // What the device last said: at time `at` the listener was hearing `position` (seconds of
+  // output), and nothing beyond `limit` (the end of what had been rendered) can be heard yet.
+  struct Report {
+    double position = 0;
+    double at = 0;
+    double limit = 0;
+  };
+
+  // Advances to `now` (same time base as Report::at) and returns the heard position.
+  double Sample(const Report& report, double now);
+  double position() const { return _output; }
+
+ private:
+  bool _started = false;
+  double _lastNow = 0;
+  double _current = 0;  // follows the steady clock, pulled toward the device
+  double _output = 0;   // what callers see: _current, held while it would run backwards
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// Input and Screen: this frame's touches, mouse, back key and screen geometry of the current
+// world, as filled at the input step. Reads without a world return empty state.
+#include <span>
+
+#include <glm/vec2.hpp>
+
+#include "engine/input/input_event.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0.0f};       // pixels, origin bottom-left
+  glm::vec2 deltaPosition{0.0f};  // moved since the previous frame
+  TouchPhase phase = TouchPhase::Stationary;
+  double timestamp = 0;  // of the latest event that changed it, on the backend's clock
+};
+
+class Input {
+ public:
+  // Fingers down (or lifted this frame), in order of arrival.
+  static std::span<const Touch> touches();
+  static int touchCount() { return static_cast<int>(touches().size()); }
+  // index in 0..touchCount()-1; any other index gives an idle touch.
+  static const Touch& GetTouch(int index);
+
+  static glm::vec2 mousePosition();
+  static bool GetMouseButton(int button);      // held
+  static bool GetMouseButtonDown(int button);  // went down this frame
+  static bool GetMouseButtonUp(int button);    // went up this frame
+  // The back key (Escape, Android back) was pressed this frame.
+  static bool backKeyDown();
+};
+
+class Screen {
+ public:
+  static int width();
+  static int height();
+  static Rect safeArea();
+};
+
+}  // namespace engine

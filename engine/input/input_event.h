@@ -1,0 +1,33 @@
+#pragma once
+// InputEvent: one raw event from an input backend, in arrival order. Positions are pixels with the
+// origin at the bottom-left corner of the screen (backends with a top-left origin flip y).
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+enum class InputEventKind {
+  FingerDown,
+  FingerMove,
+  FingerUp,
+  FingerCancel,
+  MouseMove,
+  MouseButtonDown,
+  MouseButtonUp,
+  BackKey,  // Escape, or the Android back key
+  Screen,   // size (in position) and safe area changed
+};
+
+struct InputEvent {
+  InputEventKind kind = InputEventKind::MouseMove;
+  int id = 0;                // finger id, or mouse button (0 primary, 1 secondary, 2 middle)
+  glm::vec2 position{0.0f};  // pixels; for Screen, the new size
+  Rect safeArea;             // Screen only
+  double timestamp = 0;      // seconds on the backend's steady clock
+};
+
+}  // namespace engine
