@@ -41,14 +41,14 @@ class SceneOperation : public AsyncOperation {
 
   static Scene* Build(const std::string& name, LoadSceneMode mode) {
     World* world = World::Current();
+    Scene* scene = world->CreateScene(name);
     if (mode == LoadSceneMode::Single) {
+      world->SetActiveScene(scene);
       std::vector<Scene*> others;
       for (const auto& s : world->scenes())
-        if (s.get() != world->persistentScene()) others.push_back(s.get());
+        if (s.get() != world->persistentScene() && s.get() != scene) others.push_back(s.get());
       for (Scene* s : others) world->UnloadScene(s);
     }
-    Scene* scene = world->CreateScene(name);
-    if (mode == LoadSceneMode::Single) world->SetActiveScene(scene);
     {
       BuildScope scope(scene);
       Builders()[name](*scene);
