@@ -14,10 +14,11 @@ find_package(nlohmann_json REQUIRED)
 find_package(GTest REQUIRED)
 
 # glm and nlohmann-json are header-only; the engine exposes glm in its headers.
-# libcurl: web requests; libzip: song packages; stb: the Ogg Vorbis decoder (compiled once, in libstb).
+# libcurl: web requests; libzip: song packages; stb: the Ogg Vorbis decoder (compiled once, in libstb);
+# sqlite3: the preference store.
 add_library(tt_deps_engine INTERFACE)
 target_link_libraries(tt_deps_engine INTERFACE nlohmann_json::nlohmann_json Threads::Threads
-  PkgConfig::CURL PkgConfig::LIBZIP PkgConfig::STB)
+  PkgConfig::CURL PkgConfig::LIBZIP PkgConfig::STB PkgConfig::SQLITE3)
 target_compile_definitions(tt_deps_engine INTERFACE GLM_FORCE_CXX17 GLM_FORCE_SILENT_WARNINGS)
 
 add_library(tt_deps_framework INTERFACE)
