@@ -4,6 +4,7 @@
 #include <locale>
 
 #include "engine/core/application.h"
+#include "engine/tween/tweens.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ void GameInitialize::DefaultVariables() {
 }
 
 void GameInitialize::SetupTweenCapacity() {
-  // TODO(tween): engine::World::Current()->Service<engine::TweenService>().SetCapacity(kTweenCapacity, kSequenceCapacity);
+  engine::Tweens::SetCapacity(kTweenCapacity, kSequenceCapacity);
 }
 
 }  // namespace game

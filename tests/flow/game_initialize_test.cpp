@@ -8,10 +8,13 @@
 #include <sstream>
 
 #include "engine/core/application.h"
+#include "engine/tween/tween_manager.h"
+#include "tests/support/test_world.h"
 
 namespace {
 
 TEST(GameInitialize, LaunchSettings) {
+  tt::test::TestWorld tw;
   struct Comma : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
   };
@@ -30,6 +33,8 @@ TEST(GameInitialize, LaunchSettings) {
   EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
   EXPECT_EQ(engine::Application::targetFrameRate, 60);
   EXPECT_EQ(engine::Application::sleepTimeout, engine::SleepTimeout::NeverSleep);
+  EXPECT_GE(engine::TweenManager::Current().TweenCapacity(), 500);
+  EXPECT_GE(engine::TweenManager::Current().SequenceCapacity(), 200);
 }
 
 }  // namespace
