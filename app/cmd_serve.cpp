@@ -1,0 +1,75 @@
+// `tempotrail serve DIR [--port P] [--host H]`: the song server, until Ctrl+C or SIGTERM.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "app/commands.h"
+#include "tools/song_server/song_server.h"
+
+namespace app {
+
+int RunServe(const Args& args) {
+  std::string dir, host = "127.0.0.1";
+  long long port = 8765;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--port" || a == "--host") {
+      if (i + 1 >= args.size()) return UsageError("option '" + a + "' needs a value");
+      const std::string& value = args[++i];
+      if (a == "--host") {
+        host = value;
+        continue;
+      }
+      auto p = ParseInteger(value);
+      if (!p || *p < 0 || *p > 65535) return UsageError("--port takes a port number 0-65535, not '" + value + "'");
+      port = *p;
+    } else if (!a.empty() && a[0] == '-') {
+      return UsageError("unknown option '" + a + "'");
+    } else if (dir.empty()) {
+      dir = a;
+    } else {
+      return UsageError("serve takes one folder, not also '" + a + "'");
+    }
+  }
+  if (dir.empty()) return UsageError("serve needs the folder of song packages");
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return UsageError("'" + dir + "' is not a folder");
+
+  // Stop on Ctrl+C or SIGTERM: the signals are taken by a thread of their own, as a signal handler
+  // may not stop the server safely.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  tools::SongServer server(dir, [](const std::string& line) {
+    std::printf("serve: %s\n", line.c_str());
+    std::fflush(stdout);
+  });
+  std::string error;
+  int bound = server.Bind(host, static_cast<int>(port), error);
+  if (bound < 0) {
+    std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("serve: %s at http://%s:%d/ (Ctrl+C to stop)\n", std::filesystem::absolute(dir).c_str(), host.c_str(),
+              bound);
+  std::fflush(stdout);
+  std::thread waiter([&] {
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    server.Stop();
+  });
+  server.Listen();
+  // Listen also ends on its own (a socket error): wake the waiter so it can be joined.
+  pthread_kill(waiter.native_handle(), SIGTERM);
+  waiter.join();
+  std::printf("serve: stopped\n");
+  return 0;
+}
+
+}  // namespace app

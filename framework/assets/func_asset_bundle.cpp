@@ -1,0 +1,141 @@
+#include "framework/assets/func_asset_bundle.h"
+
+#include <filesystem>
+
+#include "engine/assets/asset_bundle.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/fs/file_system.h"
+#include "engine/net/web_request.h"
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Computed once per data folder: tests and tools may point the file system at another one.
+struct CachedFolder {
+  fs::path base;
+  std::string path;
+  bool valid = false;
+};
+
+const std::string& FolderUnder(CachedFolder& cache, const fs::path& base, bool create) {
+  if (!cache.valid || cache.base != base) {
+    cache.base = base;
+    cache.path = (base / "Musics").string() + "/";
+    cache.valid = true;
+    if (create && !engine::FileSystem::CreateDirectory(cache.path))
+      engine::Log::Warning("Cannot create the download folder " + cache.path);
+  }
+  return cache.path;
+}
+}  // namespace
+
+const std::string& KivFuncAssetBundle::AssetBundleDataPath() {
+  static CachedFolder cache;
+  return FolderUnder(cache, engine::FileSystem::persistentDataPath(), true);
+}
+
+const std::string& KivFuncAssetBundle::StreamingDataPath() {
+  static CachedFolder cache;
+  return FolderUnder(cache, engine::FileSystem::streamingAssetsPath(), false);
+}
+
+bool KivFuncAssetBundle::IsValidAssetID(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool KivFuncAssetBundle::IsExist(std::string_view name) {
+  return IsValidAssetID(name) && engine::FileSystem::Exists(AssetBundleDataPath() + std::string(name));
+}
+
+bool KivFuncAssetBundle::SaveAssetBundle(const engine::WebRequest* request, std::string_view name) {
+  if (!request) return false;
+  if (!IsValidAssetID(name)) {
+    engine::Log::Warning("Refused to save a package under the name '" + std::string(name) + "'");
+    return false;
+  }
+  return engine::FileSystem::WriteAllBytes(AssetBundleDataPath() + std::string(name), request->data());
+}
+
+void KivFuncAssetBundle::Delete(std::string_view name) {
+  if (!IsValidAssetID(name)) return;
+  const std::string path = AssetBundleDataPath() + std::string(name);
+  if (engine::FileSystem::Exists(path)) engine::FileSystem::Delete(path);
+  if (engine::FileSystem::Exists(path + ".txt")) engine::FileSystem::Delete(path + ".txt");
+}
+
+engine::Routine KivFuncAssetBundle::Download(std::string url,
+                                              std::function<void(std::shared_ptr<engine::WebRequest>)> onStart,
+                                              std::function<void(float)> onDownloading,
+                                              std::function<void(bool)> onFinishDownload, float lagTimeout) {
+  auto request = engine::WebRequest::Get(url);
+  if (onStart) onStart(request);
+  float lastProgress = 0;
+  double lastChange = engine::Time::realtimeAsDouble();
+  request->SendWebRequest();
+  for (;;) {
+    if (request->isDone()) {
+      const bool success = request->result() == engine::WebRequestResult::Success;
+      if (!success) engine::Log::Warning("Download of " + request->url() + " failed: " + request->error());
+      if (onFinishDownload) onFinishDownload(success);
+      request->Dispose();
+      co_return;
+    }
+    if (lagTimeout > 0) {
+      const double now = engine::Time::realtimeAsDouble();
+      const float progress = request->downloadProgress();
+      if (progress != lastProgress) {
+        lastProgress = progress;
+        lastChange = now;
+      }
+      if (now - lastChange >= lagTimeout) {
+        engine::Log::Warning("Download of " + request->url() + " stalled");
+        request->Abort();
+        if (onFinishDownload) onFinishDownload(false);
+        request->Dispose();
+        co_return;
+      }
+    }
+    if (onDownloading) onDownloading(request->downloadProgress());
+    co_await engine::NextFrame();
+  }
+}
+
+engine::Routine KivFuncAssetBundle::LoadBundleAsync(
+    std::string path, std::function<void(std::shared_ptr<engine::AssetBundleCreateRequest>)> onStart,
+    std::function<void(float)> onProcess, std::function<void(std::shared_ptr<engine::AssetBundle>)> onFinish) {
+  auto request = engine::AssetBundle::LoadFromFileAsync(path);
+  if (onStart) onStart(request);
+  while (!request->isDone()) {
+    if (onProcess) onProcess(request->progress());
+    co_await engine::NextFrame();
+  }
+  if (onFinish) onFinish(request->assetBundle());
+}
+
+engine::Routine KivFuncAssetBundle::LoadObjectInBundleAsync(
+    std::shared_ptr<engine::AssetBundle> bundle, std::function<void(std::shared_ptr<engine::AssetBundleRequest>)> onStart,
+    std::function<void(float)> onProcess, std::function<void(AssetList)> onFinish) {
+  if (!bundle) {
+    if (onFinish) onFinish({});
+    co_return;
+  }
+  auto request = bundle->LoadAllAssetsAsync();
+  if (onStart) onStart(request);
+  while (!request->isDone()) {
+    if (onProcess) onProcess(request->progress());
+    co_await engine::NextFrame();
+  }
+  if (onFinish) onFinish(request->allAssets());
+}
+
+engine::Routine KivFuncAssetBundle::UnloadBundleAsync(std::shared_ptr<engine::AssetBundle> bundle,
+                                                       std::function<void()> onFinish) {
+  if (bundle) co_await engine::WaitFor(bundle->UnloadAsync(true));
+  if (onFinish) onFinish();
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// SongList: the catalogue, built at creation from the song descriptions: songs already unlocked or
+// built in first, then the others, each group in description order, fixed until the game quits.
+// Unlocking a song that was locked at launch counts towards the song achievements.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/core/event_manager.h"
+#include "framework/core/singleton.h"
+#include "songs/song_description.h"
+#include "songs/song_info.h"
+
+namespace game {
+
+class SongList : public KivMonoSingleton<SongList> {
+ public:
+  // Scene data (normally SongDescription::LoadCatalogue()).
+  std::vector<std::shared_ptr<SongDescription>> SongDescriptions;
+  // In catalogue order.
+  std::vector<std::shared_ptr<SongInfo>> SongInfos;
+
+  // The first song whose AssetID contains assetID ("" matches the first song), or null.
+  static std::shared_ptr<SongInfo> GetSong(std::string_view assetID);
+  // "SongName - Author", or "" when no song matches.
+  static std::string GetSongName(std::string_view assetID);
+  // A uniformly drawn song whose AssetID does not contain withoutID; null when there is none
+  // (fewer than two songs, or an empty withoutID, which every id contains).
+  static std::shared_ptr<SongInfo> GetRandomSong(std::string_view withoutID);
+
+  void OnUnlockSong(const Payload& sender);
+
+ protected:
+  void LoadInAwake() override;
+  void OnDestroy() override;
+};
+
+}  // namespace game

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/fs/file_system.h"
+#include "engine/net/web_request.h"
+#include "framework/assets/asset_bundle_downloader.h"
+#include "framework/assets/func_asset_bundle.h"
+#include "tests/support/realtime_steps.h"
+#include "tests/support/test_http_server.h"
+#include "tests/support/test_packages.h"
+
+namespace fs = std::filesystem;
+using game::KivAssetBundleDownloader;
+using game::KivFuncAssetBundle;
+using tt::test::StepRealtimeUntil;
+
+namespace {
+
+class DownloadTest : public ::testing::Test {
+ protected:
+  DownloadTest() {
+    engine::FileSystem::SetPersistentDataPath(data.path());
+    KivFuncAssetBundle::AssetBundleDataPath();
+  }
+
+  struct Report {
+    int starts = 0;
+    std::vector<float> progress;
+    std::vector<bool> finishes;
+  };
+  // Starts a download and steps until it has reported its end (or maxSeconds pass).
+  engine::Ref<KivAssetBundleDownloader> Start(const std::string& path, const std::string& assetID, Report& r,
+                                             float lagTimeout = 3.0f) {
+    return KivAssetBundleDownloader::DownloadAsset(
+        server.Url(path), assetID, [&r] { ++r.starts; }, [&r](float p) { r.progress.push_back(p); },
+        [&r](bool ok) { r.finishes.push_back(ok); }, lagTimeout);
+  }
+  void Run(Report& r, double maxSeconds = 5.0) {
+    ASSERT_TRUE(StepRealtimeUntil(world, [&] { return !r.finishes.empty(); }, maxSeconds));
+    world.Step();  // the downloader's object goes at the end of a frame
+  }
+  fs::path Musics() const { return data.path() / "Musics"; }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(data.path() / "Musics")) names.push_back(e.path().filename().string());
+    return names;
+  }
+
+  tt::test::TempDir data;
+  tt::test::TestWorld world;
+  tt::test::TestHttpServer server;
+  engine::LogCapture log;
+};
+
+}  // namespace
+
+TEST_F(DownloadTest, SavesThePackageUnderItsAssetId) {
+  const std::string package = tt::test::MakeSongPackage();
+  server.Trickle("/Neon Skyline - demo.txt", package, package.size() / 5 + 1, 5);
+  Report r;
+  engine::Ref<KivAssetBundleDownloader> downloader = Start("/Neon Skyline - demo.txt", "Neon Skyline - demo", r);
+  ASSERT_TRUE(downloader);
+  EXPECT_TRUE(downloader->IsDownloading);
+  EXPECT_EQ(downloader->gameObject()->name, "Neon Skyline - demo downloading...");
+  EXPECT_EQ(downloader->gameObject()->scene(), world.world().persistentScene());
+  Run(r);
+  EXPECT_EQ(r.starts, 1);
+  EXPECT_EQ(r.finishes, std::vector<bool>{true});
+  EXPECT_TRUE(std::is_sorted(r.progress.begin(), r.progress.end()));
+  EXPECT_GE(r.progress.front(), 0.0f);
+  EXPECT_LE(r.progress.back(), 1.0f);
+  EXPECT_TRUE(std::any_of(r.progress.begin(), r.progress.end(), [](float p) { return p > 0 && p < 1; }));
+  EXPECT_FALSE(downloader);  // destroyed once done
+  EXPECT_EQ(tt::test::ReadFile(Musics() / "Neon Skyline - demo"), package);
+  EXPECT_EQ(Files(), std::vector<std::string>{"Neon Skyline - demo"});  // no temporary left
+  EXPECT_TRUE(KivFuncAssetBundle::IsExist("Neon Skyline - demo"));
+}
+
+TEST_F(DownloadTest, FailuresReportFalseOnceAndLeaveNoFile) {
+  const std::string package = tt::test::MakeSongPackage();
+  server.CloseEarly("/short.txt", package, package.size() / 2);
+  server.Stall("/stall.txt", package, 100);
+  fs::create_directories(Musics() / "Busy" / "inner");  // a folder where the file should go
+  tt::test::WriteFile(Musics() / "Busy.txt", "companion");
+  server.Serve("/Busy.txt", package);
+  server.Serve("/evil.txt", package);
+  struct Case {
+    const char* path;
+    const char* assetID;
+  } cases[] = {
+      {"/missing.txt", "missing"},  // 404
+      {"/short.txt", "short"},      // connection closed mid-body
+      {"/stall.txt", "stall"},      // no progress for the time-out
+      {"/Busy.txt", "Busy"},        // the save fails: the companion goes too
+      {"/evil.txt", "../evil"},     // an id that would leave the folder
+  };
+  for (const auto& c : cases) {
+    Report r;
+    auto start = std::chrono::steady_clock::now();
+    engine::Ref<KivAssetBundleDownloader> downloader = Start(c.path, c.assetID, r, 0.3f);
+    Run(r);
+    EXPECT_EQ(r.finishes, std::vector<bool>{false}) << c.path;
+    EXPECT_FALSE(downloader) << c.path;
+    if (std::string(c.path) == "/stall.txt") {
+      EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.29);
+    }
+  }
+  EXPECT_EQ(Files(), std::vector<std::string>{"Busy"});
+  EXPECT_FALSE(fs::exists(data.path() / "evil"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "stalled"));
+}
+
+TEST_F(DownloadTest, TheStallTimeOutIsOptional) {
+  // Gaps of 250 ms between chunks: longer than a 100 ms time-out, harmless without one.
+  const std::string package = tt::test::MakeSongPackage();
+  server.Trickle("/gappy.txt", package, package.size() / 3 + 1, 250);
+  Report timed, untimed;
+  Start("/gappy.txt", "timed", timed, 0.1f);
+  Start("/gappy.txt", "untimed", untimed, 0.0f);
+  ASSERT_TRUE(StepRealtimeUntil(world, [&] { return !timed.finishes.empty() && !untimed.finishes.empty(); }));
+  EXPECT_EQ(timed.finishes, std::vector<bool>{false});
+  EXPECT_EQ(untimed.finishes, std::vector<bool>{true});
+  EXPECT_TRUE(KivFuncAssetBundle::IsExist("untimed"));
+  EXPECT_FALSE(KivFuncAssetBundle::IsExist("timed"));
+}
+
+TEST_F(DownloadTest, CancelInTheMiddleReportsNothingAndWritesNothing) {
+  server.Stall("/stall.txt", tt::test::MakeSongPackage(), 500);
+  Report r;
+  engine::Ref<KivAssetBundleDownloader> downloader = Start("/stall.txt", "stall", r, 0.0f);
+  ASSERT_TRUE(StepRealtimeUntil(world, [&] { return downloader->WebRequest && downloader->WebRequest->downloadedBytes() >= 500; }));
+  auto request = downloader->WebRequest;
+  downloader->CancelDownload();
+  EXPECT_FALSE(downloader->IsDownloading);
+  EXPECT_TRUE(request->isDone());  // aborted
+  const size_t reports = r.progress.size();
+  world.Steps(5);
+  EXPECT_FALSE(downloader);
+  EXPECT_TRUE(r.finishes.empty());
+  EXPECT_EQ(r.progress.size(), reports);
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(DownloadTest, ADownloadNeedsAFinishHandler) {
+  EXPECT_EQ(KivAssetBundleDownloader::DownloadAsset(server.Url("/x"), "x", nullptr, nullptr, nullptr, 1), nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "finish handler"));
+}
+
+TEST(KivFuncAssetBundle, FoldersAndAssetIds) {
+  tt::test::TempDir data, shipped;
+  engine::FileSystem::SetPersistentDataPath(data.path() / "nested");
+  engine::FileSystem::SetStreamingAssetsPath(shipped.path());
+  EXPECT_EQ(KivFuncAssetBundle::AssetBundleDataPath(), (data.path() / "nested" / "Musics").string() + "/");
+  EXPECT_TRUE(fs::is_directory(data.path() / "nested" / "Musics"));
+  EXPECT_EQ(KivFuncAssetBundle::StreamingDataPath(), (shipped.path() / "Musics").string() + "/");
+
+  for (const char* ok : {"Neon Skyline", "Neon Skyline - demo", "a...b", ".hidden"})
+    EXPECT_TRUE(KivFuncAssetBundle::IsValidAssetID(ok)) << ok;
+  for (const std::string& bad : std::vector<std::string>{"", ".", "..", "../x", "a/b", "/abs", "a\\b", std::string("a\0b", 3)})
+    EXPECT_FALSE(KivFuncAssetBundle::IsValidAssetID(bad)) << bad;
+
+  // Delete takes the package and its companion, and nothing outside the folder.
+  tt::test::WriteFile(data.path() / "nested" / "Musics" / "A", "a");
+  tt::test::WriteFile(data.path() / "nested" / "Musics" / "A.txt", "a");
+  tt::test::WriteFile(data.path() / "nested" / "outside", "keep");
+  KivFuncAssetBundle::Delete("../outside");
+  KivFuncAssetBundle::Delete("A");
+  EXPECT_FALSE(KivFuncAssetBundle::IsExist("A"));
+  EXPECT_FALSE(fs::exists(data.path() / "nested" / "Musics" / "A.txt"));
+  EXPECT_TRUE(fs::exists(data.path() / "nested" / "outside"));
+  EXPECT_FALSE(KivFuncAssetBundle::IsExist("../outside"));
+  EXPECT_FALSE(KivFuncAssetBundle::SaveAssetBundle(nullptr, "A"));
+}
