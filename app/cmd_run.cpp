@@ -1,10 +1,13 @@
 // `tempotrail [options]`: the game. Until the window and the game's scenes exist, it runs the
-// frame loop headless over an empty world.
+// launch (preferences in the data folder) and then the frame loop headless.
 #include <chrono>
 #include <cstdio>
 
 #include "app/commands.h"
+#include "app/paths.h"
 #include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+#include "flow/game_launch.h"
 
 namespace app {
 
@@ -34,13 +37,21 @@ int RunGame(const Args& args) {
   }
   ApplyCommonOptions(common);
 
-  engine::World world;
   const double step = 1.0 / 60.0;
   const long long total = frames.value_or(600);
-  auto start = std::chrono::steady_clock::now();
-  for (long long f = 0; f < total; ++f) world.Tick(step);
-  double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  std::printf("headless: %lld frames, %.3f s of game time, %.1f ms wall\n", total, world.clock().time, wallMs);
+  {
+    engine::World world;
+    if (std::string error = game::GameLaunch::Start(DataDir()); !error.empty()) {
+      std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
+      return 1;
+    }
+    auto start = std::chrono::steady_clock::now();
+    for (long long f = 0; f < total; ++f) world.Tick(step);
+    double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("headless: %lld frames, %.3f s of game time, %.1f ms wall\n", total, world.clock().time, wallMs);
+  }
+  // After the world: whatever its objects wrote while being destroyed is in the file too.
+  engine::PreferenceStore::Close();
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
+#include "engine/fs/file_system.h"
 
 namespace app {
 
@@ -48,6 +49,8 @@ void ApplyCommonOptions(const CommonOptions& options) {
   std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
   SetDataDir(dataDir);
   std::filesystem::path assets = ShippedDataDir();
+  engine::FileSystem::SetPersistentDataPath(dataDir);
+  engine::FileSystem::SetStreamingAssetsPath(assets);
   engine::Resources::SetRoot(assets / "resources");
   engine::Settings::Load(assets / "resources" / "settings.json", dataDir / "settings.json");
   if (options.seed) {

@@ -6,15 +6,19 @@ pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc)
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2 egl)
 pkg_check_modules(AUBIO REQUIRED IMPORTED_TARGET aubio)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_package(nlohmann_json REQUIRED)
 find_package(GTest REQUIRED)
 
 # glm and nlohmann-json are header-only; the engine exposes glm in its headers.
+# libcurl: web requests; libzip: song packages; stb: the Ogg Vorbis decoder (compiled once, in libstb);
+# sqlite3: the preference store.
 add_library(tt_deps_engine INTERFACE)
-target_link_libraries(tt_deps_engine INTERFACE nlohmann_json::nlohmann_json Threads::Threads)
+target_link_libraries(tt_deps_engine INTERFACE nlohmann_json::nlohmann_json Threads::Threads
+  PkgConfig::CURL PkgConfig::LIBZIP PkgConfig::STB PkgConfig::SQLITE3)
 target_compile_definitions(tt_deps_engine INTERFACE GLM_FORCE_CXX17 GLM_FORCE_SILENT_WARNINGS)
 
 add_library(tt_deps_framework INTERFACE)

@@ -1,0 +1,62 @@
+#pragma once
+// WebRequest: one HTTP GET, run in the background by the world's transfer service (libcurl multi
+// interface, polled once per frame in the async step). The caller polls isDone, progress and result;
+// an HTTP error status counts as a failure (ProtocolError), never as success.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class WebRequestService;
+
+enum class WebRequestResult { InProgress, Success, ConnectionError, ProtocolError };
+
+class WebRequest {
+ public:
+  // The address is percent-encoded where needed (ids hold spaces).
+  static std::shared_ptr<WebRequest> Get(std::string url);
+  explicit WebRequest(std::string url);
+  ~WebRequest();
+  WebRequest(const WebRequest&) = delete;
+  WebRequest& operator=(const WebRequest&) = delete;
+
+  // Starts the transfer in the current world. A second call does nothing.
+  void SendWebRequest();
+  // Ends a running transfer at once: done, ConnectionError "Request aborted".
+  void Abort();
+  // Aborts and frees the transfer and the received bytes.
+  void Dispose();
+
+  const std::string& url() const { return _url; }
+  bool isDone() const { return _done; }
+  WebRequestResult result() const { return _result; }
+  const std::string& error() const { return _error; }
+  long responseCode() const { return _responseCode; }
+  // 0..1: received / announced size; without an announced size it still rises with every byte,
+  // approaching 1; exactly 1 once done successfully.
+  float downloadProgress() const;
+  uint64_t downloadedBytes() const { return _data.size(); }
+  // The body received so far.
+  const std::string& data() const { return _data; }
+
+ private:
+  friend class WebRequestService;
+  void Finish(int curlCode);
+  void Fail(WebRequestResult result, std::string error);
+  void Release();
+
+  std::string _url;
+  std::string _data;
+  std::string _error;
+  char _errorBuffer[256] = {};
+  void* _handle = nullptr;  // CURL*
+  WebRequestService* _service = nullptr;
+  WebRequestResult _result = WebRequestResult::InProgress;
+  long _responseCode = 0;
+  double _total = 0;
+  bool _sent = false;
+  bool _done = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// ParticleSystem: the settings and the live particles of a CPU particle effect. This is the data
+// model; simulation and drawing belong to the renderer. Live particles can be read into a buffer
+// and written back, which is how effects recolour particles already emitted.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/animation_curve.h"
+#include "engine/core/color.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+enum class CurveMode { Constant, TwoConstants, Curve, TwoCurves };
+
+// A number that is a constant, a random pick between two constants, or a curve over the system's
+// normalised time (times a multiplier), like the engine's emission and size settings.
+struct MinMaxCurve {
+  CurveMode mode = CurveMode::Constant;
+  float constant = 0;
+  float constantMin = 0, constantMax = 0;
+  AnimationCurve curve, curveMax;
+  float curveMultiplier = 1;
+
+  static MinMaxCurve Constant(float value) {
+    MinMaxCurve c;
+    c.constant = value;
+    return c;
+  }
+  static MinMaxCurve Between(float min, float max) {
+    MinMaxCurve c;
+    c.mode = CurveMode::TwoConstants;
+    c.constantMin = min;
+    c.constantMax = max;
+    return c;
+  }
+  static MinMaxCurve FromCurve(AnimationCurve curve, float multiplier = 1) {
+    MinMaxCurve c;
+    c.mode = CurveMode::Curve;
+    c.curve = std::move(curve);
+    c.curveMultiplier = multiplier;
+    return c;
+  }
+};
+
+struct Particle {
+  glm::vec3 position{0};
+  glm::vec3 velocity{0};
+  float startLifetime = 1;
+  float remainingLifetime = 1;
+  float startSize = 1;
+  Color32 startColor;
+};
+
+class ParticleSystem : public Renderer {
+ public:
+  struct MainModule {
+    float duration = 5;
+    bool loop = true;
+    int maxParticles = 1000;
+    Color startColor = Color::White();
+    float startLifetime = 5;
+    float startSize = 1;
+    bool playOnAwake = true;
+  };
+  struct EmissionModule {
+    bool enabled = true;
+    MinMaxCurve rateOverTime = MinMaxCurve::Constant(10);
+  };
+
+  MainModule main;
+  EmissionModule emission;
+
+  int particleCount() const { return static_cast<int>(_particles.size()); }
+  // Copies up to buffer.size() live particles into buffer; returns how many.
+  int GetParticles(std::span<Particle> buffer) const;
+  // Replaces the live particles with the first count of buffer (capped at maxParticles).
+  void SetParticles(std::span<const Particle> buffer, int count);
+  // Adds count particles with the current start settings, up to maxParticles.
+  void Emit(int count);
+
+  bool isPlaying() const { return _playing; }
+  void Play(bool withChildren = true);
+  // Stops emitting; with clear, also removes the live particles.
+  void Stop(bool withChildren = true, bool clear = false);
+  void Clear(bool withChildren = true);
+
+ private:
+  std::vector<Particle> _particles;
+  bool _playing = false;
+};
+
+}  // namespace engine

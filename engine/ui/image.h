@@ -1,0 +1,25 @@
+#pragma once
+// Image: a UI sprite, optionally drawn only in part (filled images show fillAmount of the sprite,
+// revealed by fillMethod from fillOrigin).
+#include <string>
+
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+enum class ImageType { Simple, Sliced, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+class Image : public Graphic {
+ public:
+  std::string sprite;  // the sprite's name; the renderer resolves it
+  ImageType type = ImageType::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  float fillAmount = 1;  // 0..1
+
+  void SetFillAmount(float value);
+};
+
+}  // namespace engine

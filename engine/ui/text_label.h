@@ -1,0 +1,18 @@
+#pragma once
+// TextLabel: a line or block of UI text in the UI font; the renderer lays it out and draws it.
+#include <string>
+
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+class TextLabel : public Graphic {
+ public:
+  std::string text;
+  float fontSize = 36;
+  TextAlignment alignment = TextAlignment::Center;
+};
+
+}  // namespace engine

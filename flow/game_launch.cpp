@@ -1,0 +1,23 @@
+#include "flow/game_launch.h"
+
+#include "engine/core/game_object.h"
+#include "engine/prefs/preference_store.h"
+#include "framework/prefs/encrypt_string.h"
+#include "songs/game_preference_config.h"
+#include "songs/game_preferences.h"
+
+namespace game {
+
+std::string GameLaunch::Start(const std::filesystem::path& dataDir) {
+  // Both checks come before the store is touched: nothing is written with a wrong key or
+  // made-up defaults.
+  if (std::string error = KivEncryptString::LoadKeyFromSettings(); !error.empty())
+    return "cannot start: " + error + " (see assets/resources/settings.json)";
+  if (!GamePreferenceConfig::Instance()) return "cannot start: the GamePreferenceConfig asset is missing or invalid";
+  // A damaged store is not fatal: the session runs on memory and the file is kept for recovery.
+  engine::PreferenceStore::Open(dataDir / engine::PreferenceStore::kFileName);
+  engine::GameObject::Create("GamePreferences")->AddComponent<GamePreferences>();
+  return "";
+}
+
+}  // namespace game

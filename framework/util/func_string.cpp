@@ -1,0 +1,219 @@
+#include "framework/util/func_string.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+#include "framework/util/utf8.h"
+
+namespace game {
+
+namespace {
+
+// The white space the invariant number parser skips: tab to carriage return, and space.
+bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void SkipWhite(std::string_view s, size_t& i) {
+  while (i < s.size() && IsWhite(s[i])) ++i;
+}
+
+// After the number: white space, then nothing but NUL characters (which the parser tolerates).
+bool OnlyTrailingSpace(std::string_view s, size_t i) {
+  SkipWhite(s, i);
+  while (i < s.size() && s[i] == '\0') ++i;
+  return i == s.size();
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// "Infinity" and "NaN" with an optional sign, surrounded by white space.
+bool ParseSymbol(std::string_view s, float& out) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsWhite(s[b])) ++b;
+  while (e > b && (IsWhite(s[e - 1]) || s[e - 1] == '\0')) --e;
+  std::string_view t = s.substr(b, e - b);
+  bool negative = false;
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+    negative = t[0] == '-';
+    t.remove_prefix(1);
+  }
+  if (EqualsIgnoreCase(t, "Infinity")) {
+    out = negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    return true;
+  }
+  if (EqualsIgnoreCase(t, "NaN")) {
+    out = std::numeric_limits<float>::quiet_NaN();
+    return true;
+  }
+  return false;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsReserved(unsigned char c) {
+  switch (c) {
+    case '@': case '&': case ';': case ':': case '<': case '>': case '=': case '?': case '"':
+    case '\'': case '/': case '\\': case '!': case '#': case '%': case '+': case '$': case ',':
+    case '{': case '}': case '|': case '^': case '[': case ']': case '`':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// At least two digits, the sign in front (as the platform's "D2" format writes negatives).
+std::string TwoDigits(long long v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, v < 0 ? "-%02lld" : "%02lld", v < 0 ? -v : v);
+  return buf;
+}
+
+}  // namespace
+
+int KivFuncString::ParseInt(std::string_view s) {
+  size_t i = 0;
+  SkipWhite(s, i);
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  size_t digitsFrom = i;
+  int64_t value = 0;
+  for (; i < s.size() && IsDigit(s[i]); ++i) {
+    value = value * 10 + (s[i] - '0');
+    if (value > int64_t{1} << 31) return 0;
+  }
+  if (i == digitsFrom || !OnlyTrailingSpace(s, i)) return 0;
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int>::max()) return 0;
+  return static_cast<int>(value);
+}
+
+float KivFuncString::ParseFloat(std::string_view s) {
+  // Normalise to "[-]digits[.digits][e[-]digits]" and let from_chars round it correctly.
+  std::string number;
+  size_t i = 0;
+  SkipWhite(s, i);
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    if (s[i] == '-') number += '-';
+    ++i;
+  }
+  bool digits = false, point = false;
+  // Decimal exponent of the first significant digit, to tell overflow from underflow.
+  long long magnitude = 0;
+  bool significant = false;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (IsDigit(c)) {
+      digits = true;
+      number += c;
+      if (c != '0' && !significant) significant = true;
+      if (significant && !point) ++magnitude;
+      if (!significant && point) --magnitude;
+    } else if (c == '.' && !point) {
+      point = true;
+      number += c;
+    } else if (c == ',' && digits && !point) {
+      // a group separator: ignored
+    } else {
+      break;
+    }
+  }
+  float result = 0;
+  if (!digits) return ParseSymbol(s, result) ? result : 0.0f;
+  long long exponent = 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    bool negativeExponent = false;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) negativeExponent = s[j++] == '-';
+    if (j < s.size() && IsDigit(s[j])) {
+      number += 'e';
+      if (negativeExponent) number += '-';
+      for (; j < s.size() && IsDigit(s[j]); ++j) {
+        number += s[j];
+        if (exponent < 1000000000LL) exponent = exponent * 10 + (s[j] - '0');
+      }
+      if (negativeExponent) exponent = -exponent;
+      i = j;
+    }
+  }
+  if (!OnlyTrailingSpace(s, i)) return ParseSymbol(s, result) ? result : 0.0f;
+
+  bool negative = number[0] == '-';
+  const char* first = number.data() + (negative ? 1 : 0);
+  auto [ptr, ec] = std::from_chars(first, number.data() + number.size(), result, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) {
+    bool overflow = significant && magnitude + exponent > 0;
+    result = overflow ? std::numeric_limits<float>::infinity() : 0.0f;
+  } else if (ec != std::errc() || ptr != number.data() + number.size()) {
+    return 0.0f;
+  }
+  return negative ? -result : result;
+}
+
+std::string KivFuncString::UnescapeString(std::string_view s) {
+  std::string bytes;
+  bytes.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '+') {
+      bytes += ' ';
+    } else if (c == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
+      bytes += static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
+      i += 2;
+    } else {
+      bytes += c;
+    }
+  }
+  return DecodeUtf8Lossy(bytes);
+}
+
+std::string KivFuncString::EscapeString(std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(s.size() * 3);
+  for (char ch : s) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c == ' ') {
+      out += "%20";
+    } else if (c == '.') {
+      out += "%2E";
+    } else if (c < 32 || c > 126 || IsReserved(c)) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::string KivFuncString::SecondToString(float time) {
+  if (!std::isfinite(time)) return "00:00";
+  // Far beyond any song; keeps the conversion to an integer defined.
+  double clamped = std::fmax(std::fmin(static_cast<double>(time), 1e15), -1e15);
+  auto total = static_cast<long long>(clamped);  // truncates toward zero
+  long long hours = total / 3600;
+  long long minutes = (total / 60) % 60;
+  long long seconds = total % 60;
+  if (hours >= 1) return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds);
+  return TwoDigits(minutes) + ":" + TwoDigits(seconds);
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "gameplay/gameplay_child.h"
+
+#include "engine/core/game_object.h"
+#include "gameplay/gameplay_controller.h"
+
+namespace game {
+
+GameplayController* detail::FindController(const engine::Component& self, engine::Ref<GameplayController>& cache) {
+  if (!cache && self.gameObject()) cache = self.gameObject()->GetComponentInParent<GameplayController>();
+  return cache.Get();
+}
+
+}  // namespace game

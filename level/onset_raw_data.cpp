@@ -1,0 +1,96 @@
+#include "level/onset_raw_data.h"
+
+#include <cstdint>
+#include <string>
+
+#include "framework/util/func_string.h"
+
+namespace game {
+
+namespace {
+
+constexpr size_t kFieldCount = 6;
+
+// Every piece between separators, empty ones included; at most maxPieces (the rest is dropped).
+template <class Fn>
+void ForEachPiece(std::string_view text, char separator, Fn&& fn, size_t maxPieces = SIZE_MAX) {
+  size_t from = 0;
+  for (size_t count = 0; count < maxPieces; ++count) {
+    size_t at = text.find(separator, from);
+    fn(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+    if (at == std::string_view::npos) return;
+    from = at + 1;
+  }
+}
+
+// Cut first, decode after: a piece without "%" or "+" is taken as it is.
+std::string Decode(std::string_view piece) {
+  if (piece.find_first_of("%+") == std::string_view::npos) return std::string(piece);
+  return KivFuncString::UnescapeString(piece);
+}
+
+OnsetRawData::Mark ParseMark(std::string_view piece) {
+  OnsetRawData::Mark mark;
+  std::string_view parts[3];
+  size_t count = 0;
+  ForEachPiece(piece, '#', [&](std::string_view part) { parts[count++] = part; }, 3);
+  if (count < 3) return mark;
+
+  mark.name = Decode(parts[0]);
+  ForEachPiece(parts[1], ',', [&](std::string_view column) { mark.nameVariables.push_back(Decode(column)); });
+  // The cells are laid end to end row by row; a trailing incomplete row is dropped.
+  const size_t columns = mark.nameVariables.size();
+  std::vector<std::string> row;
+  row.reserve(columns);
+  ForEachPiece(parts[2], ',', [&](std::string_view cell) {
+    row.push_back(Decode(cell));
+    if (row.size() == columns) {
+      mark.valueVariables.push_back(std::move(row));
+      row.clear();
+      row.reserve(columns);
+    }
+  });
+  return mark;
+}
+
+}  // namespace
+
+OnsetParseResult OnsetRawData::Parse(std::string_view text) {
+  std::string_view fields[kFieldCount];
+  size_t count = 0;
+  ForEachPiece(text, '|', [&](std::string_view piece) { fields[count++] = piece; }, kFieldCount);
+  if (count < kFieldCount)
+    return {nullptr, "the onset text has " + std::to_string(count) + " of the 6 fields separated by \"|\""};
+
+  std::shared_ptr<OnsetRawData> data(new OnsetRawData());
+  data->_bpm = KivFuncString::ParseFloat(Decode(fields[0]));
+  data->_audioStartTime = KivFuncString::ParseFloat(Decode(fields[1]));
+  data->_runDuration = KivFuncString::ParseFloat(Decode(fields[2]));
+  data->_songName = Decode(fields[3]);
+  data->_authorName = Decode(fields[4]);
+  ForEachPiece(fields[5], '&', [&](std::string_view piece) { data->_marks.push_back(ParseMark(piece)); });
+  data->_beatDuration = 60.0f / data->_bpm;
+  return {std::move(data), {}};
+}
+
+const OnsetRawData::Mark* OnsetRawData::GetMark(std::string_view markName) const {
+  // An empty mark (a malformed piece) has no name of its own and is never found, even as "".
+  for (const Mark& mark : _marks)
+    if (!mark.nameVariables.empty() && mark.name == markName) return &mark;
+  return nullptr;
+}
+
+int OnsetRawData::Mark::GetVariableIndex(std::string_view variableName) const {
+  for (size_t i = 0; i < nameVariables.size(); ++i)
+    if (nameVariables[i] == variableName) return static_cast<int>(i);
+  return -1;
+}
+
+const std::string& OnsetRawData::Mark::GetValue(std::string_view nameVariable, int index) const {
+  static const std::string kEmpty;
+  int column = GetVariableIndex(nameVariable);
+  if (column < 0 || index < 0 || index >= GetValueVariableCount()) return kEmpty;
+  return valueVariables[static_cast<size_t>(index)][static_cast<size_t>(column)];
+}
+
+}  // namespace game

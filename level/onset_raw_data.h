@@ -1,0 +1,60 @@
+#pragma once
+// OnsetRawData: one song version's onset text cut into header fields and named string tables
+// ("marks"). Cells stay text; their readers convert them.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class OnsetRawData;
+
+// The parsed data, or the reason there is none.
+struct OnsetParseResult {
+  std::shared_ptr<const OnsetRawData> data;
+  std::string error;
+  explicit operator bool() const { return data != nullptr; }
+};
+
+class OnsetRawData {
+ public:
+  class Mark {
+   public:
+    std::string name;
+    std::vector<std::string> nameVariables;
+    std::vector<std::vector<std::string>> valueVariables;
+
+    int GetVariableIndex(std::string_view variableName) const;
+    // "" when the mark has no such column (or no such row).
+    const std::string& GetValue(std::string_view nameVariable, int index) const;
+    int GetValueVariableCount() const { return static_cast<int>(valueVariables.size()); }
+  };
+
+  // Never throws; a text with fewer than six "|"-separated fields gives an error instead of data.
+  static OnsetParseResult Parse(std::string_view text);
+
+  // The first mark of that name (exact, case-sensitive), or null.
+  const Mark* GetMark(std::string_view markName) const;
+
+  float Bpm() const { return _bpm; }
+  float AudioStartTime() const { return _audioStartTime; }
+  float RunDuration() const { return _runDuration; }
+  const std::string& SongName() const { return _songName; }
+  const std::string& AuthorName() const { return _authorName; }
+  const std::vector<Mark>& Marks() const { return _marks; }
+  float BeatDuration() const { return _beatDuration; }
+
+ private:
+  OnsetRawData() = default;
+
+  float _bpm = 0;
+  float _audioStartTime = 0;
+  float _runDuration = 0;
+  std::string _songName;
+  std::string _authorName;
+  std::vector<Mark> _marks;
+  float _beatDuration = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+// Small song packages for tests: generated audio, a valid onset text, and zip archives of them.
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tt::test {
+
+// A 16-bit PCM WAV of a sine tone.
+std::string MakeWav(float seconds = 0.25f, int sampleRate = 22050, int channels = 1);
+// An Ogg Vorbis file of a sine tone (encoded with vorbisenc).
+std::string MakeOgg(float seconds = 0.5f, int sampleRate = 22050, int channels = 2);
+// A playable onset text: 120 bpm, `tiles` tiles half a beat apart, switches and a song range.
+std::string MakeOnsetText(int tiles = 16);
+
+using ZipEntries = std::vector<std::pair<std::string, std::string>>;  // entry name, bytes
+std::string MakeZip(const ZipEntries& entries);
+// A package of a WAV and an onset text.
+std::string MakeSongPackage(int tiles = 16);
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+std::string ReadFile(const std::filesystem::path& path);
+
+}  // namespace tt::test
