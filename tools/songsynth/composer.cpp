@@ -181,10 +181,11 @@ class Builder {
     for (int i = 0; pattern[i] && i < 16; ++i) {
       char ch = pattern[i];
       if (ch != 'X' && ch != 'x' && ch != 'S' && ch != 'o') continue;
-      bool soft = ch == 'S' || ch == 'o';
       bool stressed = ch == 'X' || ch == 'S';
       bool drum = v == Voice::Kick || v == Voice::Snare || v == Voice::Clap;
-      Add(v, Time(bar, i), v == Voice::OpenHat ? 2 * Sixteenth() : Sixteenth(), 0, gain * (soft ? 0.55f : 1.0f),
+      // Soft stressed hits stay clear enough to play to; soft plain ones sit back.
+      float level = ch == 'o' ? 0.55f : ch == 'S' ? 0.75f : 1.0f;
+      Add(v, Time(bar, i), v == Voice::OpenHat ? 2 * Sixteenth() : Sixteenth(), 0, gain * level,
           stressed && drum ? Stress::Beat : Stress::None);
     }
   }
@@ -345,7 +346,7 @@ class Builder {
           const char* roll = last              ? (eighths ? "XxXxXxXxXxXx...." : "XxxxXxxxXxxx....")
                              : progress >= 0.5 ? (eighths ? "X.X.X.X.X.X.X.X." : "X.x.X.x.X.x.X.x.")
                                                : "X...X...X...X...";
-          DrumLine(Voice::Snare, roll, bar, gain * 0.8f);
+          DrumLine(Voice::Snare, roll, bar, gain);
           if (progress < 0.5) DrumLine(Voice::ClosedHat, "o.o.o.o.o.o.o.o.", bar, gain);
           if (!last) Bass(s, bar, "X-X-X-X-X-X-X-X-", 0.6f * gain);
           Arp(bar, 1, 0.35f * gain);

@@ -68,7 +68,7 @@ class VoiceRenderer {
       phase += 2 * kPi * f / _sr;
       double body = std::tanh(1.8 * std::sin(phase)) / std::tanh(1.8);
       double amp = std::exp(-t / 0.22) * std::min(1.0, t / 0.0008 + 0.2);
-      double click = Noise() * std::exp(-t / 0.0015) * 0.3;
+      double click = Noise() * std::exp(-t / 0.0015) * 0.45;
       Put(s + i, e.velocity * 0.55 * (body * amp + click), center);
     }
   }
@@ -142,7 +142,7 @@ class VoiceRenderer {
         bl.Set(f, 2.5, _sr);
         br.Set(f * 1.05, 2.5, _sr);
       }
-      double env = e.velocity * 0.2 * p * p;
+      double env = e.velocity * 0.14 * p * p;
       bl.Process(Noise());
       br.Process(Noise());
       _bus.left[s + i] += static_cast<float>(bl.bp() * env);

@@ -104,9 +104,9 @@ void WritePackages(const Recipe& recipe, const RenderedSong& song, const std::fi
                    PackageNaming naming) {
   OggTags tags{recipe.title, recipe.author};
   WritePackage(folder / FullPackageName(recipe.id, naming), recipe.id,
-               EncodeOggVorbis(song.full.pcm, tags, SerialOf(recipe.id, false)), song.full.onsetText);
+               EncodeOggVorbisBelow(song.full.pcm, tags, SerialOf(recipe.id, false), kEncodedPeakCeiling), song.full.onsetText);
   WritePackage(folder / DemoPackageName(recipe.id, naming), recipe.id + " - demo",
-               EncodeOggVorbis(song.demo.pcm, tags, SerialOf(recipe.id, true)), song.demo.onsetText);
+               EncodeOggVorbisBelow(song.demo.pcm, tags, SerialOf(recipe.id, true), kEncodedPeakCeiling), song.demo.onsetText);
 }
 
 }  // namespace songsynth

@@ -12,8 +12,10 @@
 
 namespace songsynth {
 
-// Peak level of the finished mix: about -2 dBFS, so lossy encoding cannot push it past full scale.
-constexpr float kPeakTarget = 0.8f;
+// Peak level of the finished mix: about -3 dBFS, room for the peaks lossy coding adds to sharp attacks.
+constexpr float kPeakTarget = 0.7f;
+// Highest sample a decoded package may hold (about -0.5 dBFS).
+constexpr float kEncodedPeakCeiling = 0.95f;
 
 struct SongVersion {
   Excerpt excerpt;  // in seconds of the full song

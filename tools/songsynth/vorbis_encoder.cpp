@@ -1,8 +1,11 @@
 #include "tools/songsynth/vorbis_encoder.h"
 
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace songsynth {
@@ -74,6 +77,63 @@ std::string EncodeOggVorbis(const StereoPcm& pcm, const OggTags& tags, int seria
   vorbis_comment_clear(&vc);
   vorbis_info_clear(&vi);
   return out;
+}
+
+namespace {
+
+struct MemoryStream {
+  const std::string* bytes;
+  size_t pos = 0;
+};
+
+size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
+  auto* m = static_cast<MemoryStream*>(source);
+  size_t n = std::min(size * count, m->bytes->size() - m->pos);
+  std::memcpy(out, m->bytes->data() + m->pos, n);
+  m->pos += n;
+  return size ? n / size : 0;
+}
+
+}  // namespace
+
+float DecodedPeak(const std::string& ogg) {
+  MemoryStream stream{&ogg};
+  OggVorbis_File vf;
+  ov_callbacks callbacks{ReadMemory, nullptr, nullptr, nullptr};
+  if (ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks) != 0) throw std::runtime_error("not an Ogg Vorbis stream");
+  float peak = 0;
+  int section = 0;
+  for (;;) {
+    float** pcm = nullptr;
+    long n = ov_read_float(&vf, &pcm, 4096, &section);
+    if (n < 0) {
+      ov_clear(&vf);
+      throw std::runtime_error("damaged Ogg Vorbis stream");
+    }
+    if (n == 0) break;
+    int channels = ov_info(&vf, -1)->channels;
+    for (int c = 0; c < channels; ++c)
+      for (long i = 0; i < n; ++i) peak = std::max(peak, std::fabs(pcm[c][i]));
+  }
+  ov_clear(&vf);
+  return peak;
+}
+
+std::string EncodeOggVorbisBelow(const StereoPcm& pcm, const OggTags& tags, int serial, float ceiling) {
+  std::string ogg = EncodeOggVorbis(pcm, tags, serial);
+  float peak = DecodedPeak(ogg);
+  StereoPcm quieter;
+  for (int attempt = 0; attempt < 3 && peak > ceiling; ++attempt) {
+    // Turn down by the overshoot and a little more, since the coding noise moves with the mix.
+    float gain = ceiling / peak * 0.98f;
+    if (attempt == 0) quieter = pcm;
+    for (auto& v : quieter.left) v *= gain;
+    for (auto& v : quieter.right) v *= gain;
+    ogg = EncodeOggVorbis(quieter, tags, serial);
+    peak = DecodedPeak(ogg);
+  }
+  if (peak > ceiling) throw std::runtime_error("the encoded song still clips");
+  return ogg;
 }
 
 }  // namespace songsynth

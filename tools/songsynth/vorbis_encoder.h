@@ -15,4 +15,11 @@ struct OggTags {
 // quality: vorbisenc's VBR scale, -0.1 to 1. Throws std::runtime_error when the encoder refuses.
 std::string EncodeOggVorbis(const StereoPcm& pcm, const OggTags& tags, int serial, float quality = 0.3f);
 
+// The largest absolute sample of the decoded stream; throws std::runtime_error when it does not decode.
+float DecodedPeak(const std::string& ogg);
+
+// Lossy coding can push peaks above the mix's (by 2-3 dB on sharp drum attacks): encodes, decodes,
+// and when the decoded peak passes `ceiling` encodes again with the mix turned down to fit.
+std::string EncodeOggVorbisBelow(const StereoPcm& pcm, const OggTags& tags, int serial, float ceiling);
+
 }  // namespace songsynth
