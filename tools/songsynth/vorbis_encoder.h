@@ -1,0 +1,25 @@
+#pragma once
+// Ogg Vorbis encoding of a stereo mix (libvorbis' vorbisenc) into memory. The stream serial
+// number is fixed by the caller, so the same mix always gives the same bytes.
+#include <string>
+
+#include "tools/songsynth/renderer.h"
+
+namespace songsynth {
+
+struct OggTags {
+  std::string title;
+  std::string artist;
+};
+
+// quality: vorbisenc's VBR scale, -0.1 to 1. Throws std::runtime_error when the encoder refuses.
+std::string EncodeOggVorbis(const StereoPcm& pcm, const OggTags& tags, int serial, float quality = 0.3f);
+
+// The largest absolute sample of the decoded stream; throws std::runtime_error when it does not decode.
+float DecodedPeak(const std::string& ogg);
+
+// Lossy coding can push peaks above the mix's (by 2-3 dB on sharp drum attacks): encodes, decodes,
+// and when the decoded peak passes `ceiling` encodes again with the mix turned down to fit.
+std::string EncodeOggVorbisBelow(const StereoPcm& pcm, const OggTags& tags, int serial, float ceiling);
+
+}  // namespace songsynth
