@@ -1,5 +1,6 @@
 // GameMusicData's switch steps: thinning regular groups of switches, giving each switch a signed
 // speed, and turning the switches into lateral tile positions.
+#include <algorithm>
 #include <cmath>
 #include <string>
 

@@ -50,7 +50,8 @@ bool HasNonZeroClass(const std::vector<TileSwitchParam::SwitchSpeed>& speeds) {
 }  // namespace
 
 int TileSwitchParam::SwitchReplace::New() const {
-  float c = std::clamp(rangeCurve.Evaluate(engine::Random::value()), 0.0f, 1.0f);
+  float c = rangeCurve.Evaluate(engine::Random::value());
+  c = c >= 0 ? std::min(c, 1.0f) : 0.0f;  // clamped; a NaN from extreme tangents counts as 0
   float low = static_cast<float>(range.first) - 0.5f;
   float high = static_cast<float>(range.second) + 0.5f;
   float v = low + (high - low) * c;

@@ -44,6 +44,11 @@ int KivRandom::RandomWithoutValue(int min, int max, int value) {
   }
   int r = Range(min, max);
   for (int i = 0; i < kMaxRedraws && r == value; ++i) r = Range(min, max);
+  if (r == value) {
+    // Only a broken generator gets here; give the caller a value it can use all the same.
+    engine::Log::Warning("KivRandom.RandomWithoutValue: no other value after " + std::to_string(kMaxRedraws) + " draws");
+    r = value == min ? min + 1 : min;
+  }
   return r;
 }
 

@@ -11,7 +11,7 @@ namespace game {
 namespace {
 
 using test::MakeLevel;
-using test::TextSpec;
+using test::TextRecipe;
 
 TEST(GameMusicData, BuildsTilesWithStartTileAndDurations) {
   auto level = test::LevelFromText(

@@ -10,7 +10,7 @@
 
 namespace game::test {
 
-struct TextSpec {
+struct TextRecipe {
   float bpm = 120;
   std::vector<float> onsets{};
   std::vector<std::pair<float, int>> switches{};  // timestamp, type
@@ -20,7 +20,7 @@ struct TextSpec {
   bool switchMark = true;
 };
 
-inline std::string MakeText(const TextSpec& s) {
+inline std::string MakeText(const TextRecipe& s) {
   auto N = OnsetTextBuilder::Number;
   OnsetTextBuilder b(s.bpm, 0, 60, "Test", "Tests");
   if (s.tileMark) {
@@ -42,7 +42,7 @@ inline std::string MakeText(const TextSpec& s) {
   return b.Build();
 }
 
-inline GameMusicData MakeLevel(const TextSpec& s) { return GameMusicData(OnsetRawData::Parse(MakeText(s)).data); }
+inline GameMusicData MakeLevel(const TextRecipe& s) { return GameMusicData(OnsetRawData::Parse(MakeText(s)).data); }
 
 inline GameMusicData LevelFromText(const std::string& text) { return GameMusicData(OnsetRawData::Parse(text).data); }
 

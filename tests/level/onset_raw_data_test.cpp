@@ -70,7 +70,7 @@ TEST(OnsetRawData, RowsAndMalformedMarks) {
   EXPECT_TRUE(data->Marks()[3].name.empty());
   EXPECT_TRUE(data->Marks()[3].nameVariables.empty());
   EXPECT_TRUE(data->Marks()[4].nameVariables.empty());
-  // Empty column part: one column with the empty name; an empty cell part: one empty cell, one row.
+  // Empty column piece: one column with the empty name; an empty cell piece: one empty cell, one row.
   const auto* empty = data->GetMark("Empty");
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->nameVariables, (std::vector<std::string>{""}));

@@ -29,9 +29,9 @@ Replace Rule(float ratio, int x, int y) {
 
 // Onsets every beat (0.5 s) from 0.5 s; switches on the given onset numbers (1-based tiles).
 GameMusicData BeatLevel(int onsets, const std::vector<std::pair<int, int>>& tileAndType) {
-  test::TextSpec spec{.onsets = test::Evenly(0.5f, 0.5f, onsets)};
-  for (auto [tile, type] : tileAndType) spec.switches.push_back({0.5f * static_cast<float>(tile), type});
-  return test::MakeLevel(spec);
+  test::TextRecipe recipe{.onsets = test::Evenly(0.5f, 0.5f, onsets)};
+  for (auto [tile, type] : tileAndType) recipe.switches.push_back({0.5f * static_cast<float>(tile), type});
+  return test::MakeLevel(recipe);
 }
 
 std::vector<float> SwitchTimes(const GameMusicData& level) {
