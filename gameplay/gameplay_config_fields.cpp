@@ -4,6 +4,12 @@
 
 namespace game {
 
+const GameplayConfigFields& GameplayConfigFields::Current() {
+  static const GameplayConfigFields defaults;
+  const GameplayConfigFields* c = Instance();
+  return c ? *c : defaults;
+}
+
 std::shared_ptr<GameplayConfigFields> GameplayConfigFields::FromJson(const nlohmann::json& j) {
   auto c = std::make_shared<GameplayConfigFields>();
   auto read = [&](const char* key, auto& field) {
@@ -15,6 +21,7 @@ std::shared_ptr<GameplayConfigFields> GameplayConfigFields::FromJson(const nlohm
   read("LockAt", c->LockAt);
   read("ManScaleX", c->ManScaleX);
   read("IsImmortal", c->IsImmortal);
+  if (auto it = j.find("UpHeightRange"); it != j.end() && it->is_object()) c->UpHeightRange = MultiRange::FromJson(*it);
   read("EndHeight", c->EndHeight);
   read("LookAt", c->LookAt);
   read("XPositionSmoothness", c->XPositionSmoothness);

@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "framework/core/singleton.h"
+#include "gameplay/multi_range.h"
 
 namespace game {
 
@@ -11,6 +12,8 @@ class GameplayConfigFields : public KivScriptableSingleton<GameplayConfigFields>
  public:
   static constexpr const char* kAssetType = "GameplayConfigFields";
   static std::shared_ptr<GameplayConfigFields> FromJson(const nlohmann::json& j);
+  // The loaded asset, or the class defaults when none is loaded.
+  static const GameplayConfigFields& Current();
 
   float RunSpeed = 50;
   float ViewRange = 22;
@@ -18,6 +21,7 @@ class GameplayConfigFields : public KivScriptableSingleton<GameplayConfigFields>
   float LockAt = 1;
   float ManScaleX = 1;
   bool IsImmortal = false;
+  MultiRange UpHeightRange;
   float EndHeight = 12;
   float LookAt = 1;
   float XPositionSmoothness = 7;

@@ -1,0 +1,79 @@
+#pragma once
+// SwipeController: the run's steering. One finger at a time steers (a new finger takes over); only
+// its horizontal movement counts, scaled by the sensitivity setting, and moves a target in
+// -0.7 .. 0.7. Once the run may start, the reported position is smoothed toward the target every
+// frame and handed to OnPositionChanged.
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/input/input_event.h"
+#include "gameplay/gameplay_child.h"
+#include "gameplay/multiple_touch_controller.h"
+
+namespace game {
+
+class SwipeController : public GameplayChildBatch {
+ public:
+  static constexpr float kTargetLimit = 0.7f;
+  // Used when no preference store is open (tools, tests).
+  static constexpr float kDefaultSensitivity = 2.5f;
+
+  bool UseEventTrigger = true;
+  float ScaleSpeed = 1;
+  float MoveXSmoothness = 1;
+  bool IsStartUpdate = false;
+  std::vector<std::function<void(float)>> OnPositionChanged{[](float) {}};
+  // The touch area in screen pixels (origin bottom-left); an empty rectangle is the whole screen.
+  engine::Rect TouchArea;
+
+  void StartPlay();
+  float ScreenToBallPositionX(glm::vec2 screenPosition) const;
+  // The touch area's pointer handlers.
+  void OnPointerDown() { ++_pointerCount; }
+  void OnPointerUp() { --_pointerCount; }
+
+  // Moves the target directly (clamped), as a finger's drag would; for tools without fingers.
+  void SetTargetPosition(float x);
+  bool HasTarget() const { return !std::isnan(_consolePosition); }
+  float XPosition() const { return _xPosition; }
+  float TargetPosition() const { return _consolePosition; }
+  int PointerCount() const { return _pointerCount; }
+  float Sensitivity() const { return _sensitivity; }
+
+  void BatchedUpdate() override;
+  void BatchedLateUpdate() override;
+  DeclaredMethods DeclaredBatchedMethods() const override {
+    return DeclareBatched<SwipeController>({.HasUpdate = true, .HasLateUpdate = true});
+  }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDisable() override;
+
+ private:
+  void InstallTouch(MultipleTouchController::Touch& touch);
+  void MoveTarget(float delta);
+  bool InTouchArea(glm::vec2 p) const;
+  // Stands in for the UI event system: pointers that go down on the area count until they go up.
+  void TrackPointers();
+  static float ReadSensitivity();
+
+  std::unique_ptr<MultipleTouchController> _multipleTouchController;
+  MultipleTouchController::Touch* _currentTouch = nullptr;
+  float _xPosition = 0;
+  float _consolePosition = std::numeric_limits<float>::quiet_NaN();
+  glm::vec3 _lastMousePosition{0.0f};
+  int _pointerCount = 0;
+  float _sensitivity = kDefaultSensitivity;
+  float _scale = 1;
+  bool _scriptedTarget = false;
+  std::vector<int> _pointersOnArea;  // finger ids (-1 the mouse) that went down on the area
+};
+
+}  // namespace game
