@@ -22,7 +22,7 @@ class KivBaseAudioController : public KivMonoSingleton<T> {
  protected:
   void LoadInAwake() override {
     for (const Audio& audio : Audios) {
-      auto* child = engine::GameObject::Create(audio.Name, this->gameObject());
+      engine::GameObject* child = engine::GameObject::Create(audio.Name, this->gameObject());
       auto* control = child->AddComponent<KivAudioComponent>();
       control->Initialize(audio);
       AudioControls.push_back(control);
