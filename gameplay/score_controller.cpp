@@ -40,6 +40,7 @@ void ScoreController::ApplyStatus(ScoreStatus status) {
   switch (status) {
     case ScoreStatus::Perfect: {
       Score += highlight ? 4 : 2;
+      ++Counts.Perfect;
       const bool streak = PerfectCount >= 1;
       PerfectCount += 1;
       IsPerfectConsecutive = streak;
@@ -51,6 +52,7 @@ void ScoreController::ApplyStatus(ScoreStatus status) {
     }
     case ScoreStatus::Great:
       Score += highlight ? 2 : 1;
+      ++Counts.Great;
       PerfectCount = 0;
       IsPerfectConsecutive = false;
       if (GreatObject) GreatObject->SetActive(true);
@@ -58,6 +60,7 @@ void ScoreController::ApplyStatus(ScoreStatus status) {
       break;
     case ScoreStatus::Cool:
       Score += 1;
+      ++Counts.Cool;
       PerfectCount = 0;
       IsPerfectConsecutive = false;
       if (CoolObject) CoolObject->SetActive(true);

@@ -11,6 +11,13 @@ namespace game {
 
 enum class ScoreStatus : int { Perfect = 0, Great = 1, Cool = 2 };
 
+// How many landings of each judgement this run has had (for tools and statistics).
+struct ScoreStatusCounts {
+  int Perfect = 0;
+  int Great = 0;
+  int Cool = 0;
+};
+
 class ScoreController : public GameplayChild {
  public:
   static constexpr float kPopInDuration = 0.25f;
@@ -29,6 +36,7 @@ class ScoreController : public GameplayChild {
   int OldScore = 0;
   int PerfectCount = 0;
   bool IsPerfectConsecutive = false;
+  ScoreStatusCounts Counts;
 
   void SetStatus(ScoreStatus scoreStatus);
   void Initialize() { DeactiveStatusText(); }
