@@ -49,7 +49,9 @@ TEST(CameraController, ASuddenSideStepIsFollowedSmoothlyWithoutOvershoot) {
     rig.tw.Step();
     EXPECT_GE(rig.camera->CurrentXPosition, last);
     EXPECT_LE(rig.camera->CurrentXPosition, 0.6f);
-    if (i == 0) EXPECT_LT(rig.camera->CurrentXPosition, 0.3f);  // no jump
+    if (i == 0) {
+      EXPECT_LT(rig.camera->CurrentXPosition, 0.3f);  // no jump
+    }
     last = rig.camera->CurrentXPosition;
   }
   EXPECT_NEAR(last, 0.6f, 1e-3f);

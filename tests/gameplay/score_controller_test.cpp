@@ -36,7 +36,9 @@ void Play(RunRig& rig, const std::vector<Landing>& landings) {
     int activeWords = rig.score->PerfectObject->activeSelf() + rig.score->GreatObject->activeSelf() +
                       rig.score->CoolObject->activeSelf();
     EXPECT_EQ(activeWords, 1);
-    if (l.text) EXPECT_EQ(rig.score->PerfectText->text, l.text);
+    if (l.text) {
+      EXPECT_EQ(rig.score->PerfectText->text, l.text);
+    }
     ASSERT_FALSE(reported.empty());
     EXPECT_EQ(reported.back(), l.score);
   }
