@@ -9,7 +9,7 @@ namespace app {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"level", "level FILE [--seed N] [--json]", "parse an onset text, lay out its level and print it", RunLevel},
+      {"level", "level FILE [--seed N] [--json]", "parse an onset text (or a song package), lay out its level and print it", RunLevel},
       {"serve", "serve DIR [--port P] [--host 127.0.0.1]", "serve the song packages of DIR over HTTP", RunServe},
   };
   return commands;
