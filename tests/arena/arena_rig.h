@@ -27,9 +27,9 @@ struct TileSpec {
 };
 
 inline std::string OnsetText(const std::vector<TileSpec>& tiles, float bpm = 120,
-                             const std::vector<std::pair<float, float>>& highlights = {}) {
+                             const std::vector<std::pair<float, float>>& highlights = {}, float audioStartTime = 0) {
   auto N = OnsetTextBuilder::Number;
-  OnsetTextBuilder b(bpm, 0, 60, "Rig", "Tests");
+  OnsetTextBuilder b(bpm, audioStartTime, 60, "Rig", "Tests");
   b.Mark("Tile", {"timestamp", "action", "colorChange", "dropBeat"});
   for (const auto& t : tiles)
     b.Row({N(t.timestamp), std::to_string(t.action), std::to_string(t.colorChange), std::to_string(t.dropBeat)});
