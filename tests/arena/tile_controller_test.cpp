@@ -16,7 +16,7 @@ bool Playing(const engine::ParticleSystem* fx) { return On(fx) && fx->isPlaying(
 
 TEST(TileController, FaceAndHitFollowTheTilesKind) {
   struct Case {
-    TileSpec spec;
+    TileSpec tile;
     bool highlighted;
     TileFace face;
     TileHit hit;
@@ -31,7 +31,7 @@ TEST(TileController, FaceAndHitFollowTheTilesKind) {
   };
   for (const Case& c : cases) {
     ArenaRig rig;
-    rig.Load(OnsetText({c.spec, {3}}, 120, c.highlighted ? std::vector<std::pair<float, float>>{{1, 0}}
+    rig.Load(OnsetText({c.tile, {3}}, 120, c.highlighted ? std::vector<std::pair<float, float>>{{1, 0}}
                                                          : std::vector<std::pair<float, float>>{}));
     TileController* tile = rig.TileAt(1);
     EXPECT_EQ(tile->TileFace, c.face);
