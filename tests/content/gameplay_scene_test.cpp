@@ -133,7 +133,9 @@ TEST_F(GameplaySceneTest, ARunCountsDownShowsAndRetiresEveryTileChangesColourAnd
   // Each colour-change tile brought the colour it was painted with.
   ASSERT_EQ(lastChangeSeen.size(), 2u);
   for (const TileRecord& r : records)
-    if (r.colourChange) EXPECT_EQ(lastChangeSeen[r.beat], r.painted) << r.beat;
+    if (r.colourChange) {
+      EXPECT_EQ(lastChangeSeen[r.beat], r.painted) << r.beat;
+    }
 
   // A miss: the revive offer comes three beats later and keeps the resume point.
   c->ScoreController->TileIndex = 12;

@@ -39,7 +39,9 @@ TEST_F(GameplayControllerTest, AFreshRunCountsDownThenWaitsForAFingerThenPlays) 
   for (size_t i = 0; i + 1 < timer.size(); ++i) {
     EXPECT_GT(timer[i], 0);
     EXPECT_LT(timer[i], 2);
-    if (i > 0) EXPECT_LT(timer[i], timer[i - 1]);
+    if (i > 0) {
+      EXPECT_LT(timer[i], timer[i - 1]);
+    }
   }
   EXPECT_NEAR(static_cast<float>(timer.size()), 120, 1.5f);  // one per frame for two seconds
   // Without a finger the run waits, the clock standing at the start.
@@ -249,7 +251,9 @@ TEST_F(GameplayControllerTest, ARevivedRunResumesWhereItStoppedWithItsColour) {
   EXPECT_EQ(map.CurrentMapController->CurrentColor->MapColorID, MapColorID::Color2);
   // Tiles at or before the resume point show their hit look at once.
   for (TileController* t : c.ArenaController->TileControllers)
-    if (t->Timestamp <= 2.5f && t->IsBeginView) EXPECT_TRUE(t->IsHitted) << t->Timestamp;
+    if (t->Timestamp <= 2.5f && t->IsBeginView) {
+      EXPECT_TRUE(t->IsHitted) << t->Timestamp;
+    }
   MapColorID painted{};
   for (TileController* t : c.ArenaController->TileControllers)
     if (t->IsTileColorChange) painted = t->CurrentColor->ColorID;
