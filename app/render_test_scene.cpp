@@ -57,7 +57,7 @@ void BuildRenderTestScene() {
   Shape("Pillar", "cylinder", {2.8f, 1, 8}, {0.6f, 1, 0.6f}, {0.9f, 0.9f, 0.85f, 1});
 
   auto* sparks = GameObject::Create("Sparks");
-  sparks->transform()->localPosition = {0, 0.4f, 1};
+  sparks->transform()->localPosition = {1.6f, 0.3f, 3};
   sparks->transform()->SetLocalEulerAngles({-90, 0, 0});
   auto* ps = sparks->AddComponent<engine::ParticleSystem>();
   ps->main.startLifetime = 0.8f;
