@@ -157,7 +157,7 @@ const char* MeshLibrary::Name(MeshId id) { return id < MeshId::Count ? kNames[st
 
 const MeshData& MeshLibrary::Get(MeshId id) {
   static const std::array<MeshData, static_cast<size_t>(MeshId::Count)> meshes = {
-      RoundedCube(0, 0), RoundedCube(0.12f, 2), Sphere(24, 16), Lathe(-1, 1, 0.5f, 24), Lathe(-0.5f, 0.5f, 0, 24),
+      RoundedCube(0, 0), RoundedCube(0.12f, 1), Sphere(24, 16), Lathe(-1, 1, 0.5f, 24), Lathe(-0.5f, 0.5f, 0, 24),
       Quad()};
   return meshes[static_cast<size_t>(id < MeshId::Count ? id : MeshId::Box)];
 }

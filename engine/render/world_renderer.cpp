@@ -130,7 +130,9 @@ void WorldRenderer::Render() {
   light.fogStart = RenderSettings::fogStartDistance;
   light.fogEnd = std::max(RenderSettings::fogEndDistance, RenderSettings::fogStartDistance + 1e-3f);
 
-  std::stable_sort(_cameras.begin(), _cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // Insertion sort: stable (equal depths keep scene order) without std::stable_sort's buffer.
+  for (size_t i = 1; i < _cameras.size(); ++i)
+    for (size_t j = i; j > 0 && _cameras[j]->depth < _cameras[j - 1]->depth; --j) std::swap(_cameras[j], _cameras[j - 1]);
   const float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1;
   for (const Camera* cam : _cameras) CollectCamera(*cam, aspect);
   _canvas.Collect(_canvases, size, _textures, _frame);
@@ -168,7 +170,11 @@ void WorldRenderer::CollectCamera(const Camera& camera, float aspect) {
     const glm::vec3 centre(model[3]);
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))});
-    if (!frustum.Sees(centre, BoundingRadius(mesh) * scale)) continue;
+    const float radius = BoundingRadius(mesh) * scale;
+    if (!frustum.Sees(centre, radius)) continue;
+    // Wholly beyond the fog it would be drawn in the background colour: leave it out.
+    const float distance = glm::distance(centre, pass.position);
+    if (_frame.light.fog && distance - radius > _frame.light.fogEnd) continue;
     const Material* mat = m->drawnMaterial();
     static const Material kDefault;
     if (!mat) mat = &kDefault;
@@ -185,8 +191,7 @@ void WorldRenderer::CollectCamera(const Camera& camera, float aspect) {
     glm::vec2 tiling(1);
     if (mat->HasVector("_Tiling")) tiling = glm::vec2(mat->GetVector("_Tiling"));
     const InstanceData data{model, ToVec(mat->color), glm::vec4(mat->scrollOffset, tiling)};
-    Stage(Key(blend, !Contains(mat->shader, "Unlit"), mesh, texture), m->sortingOrder,
-          glm::distance(centre, pass.position), data, m);
+    Stage(Key(blend, !Contains(mat->shader, "Unlit"), mesh, texture), m->sortingOrder, distance, data, m);
   }
   for (const SpriteRenderer* s : _sprites) {
     if (!seen(s)) continue;
@@ -228,8 +233,11 @@ void WorldRenderer::CollectCamera(const Camera& camera, float aspect) {
   std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     return a.key != b.key ? a.key < b.key : a.distance < b.distance;
   });
-  std::stable_sort(_blended.begin(), _blended.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.distance > b.distance;
+  // Ties keep scene order (the staging index), so equal items never flicker between frames.
+  std::sort(_blended.begin(), _blended.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.first < b.first;
   });
   pass.firstBatch = static_cast<uint32_t>(_frame.batches.size());
   uint64_t lastKey = ~0ull;

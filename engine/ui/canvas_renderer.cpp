@@ -86,8 +86,10 @@ void CanvasRenderer::Collect(std::vector<const Canvas*>& canvases, glm::ivec2 sc
                              RenderFrame& frame) {
   _frame = &frame;
   _textures = &textures;
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Insertion sort: stable and, unlike std::stable_sort, allocation-free.
+  for (size_t i = 1; i < canvases.size(); ++i)
+    for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
+      std::swap(canvases[j], canvases[j - 1]);
   for (const Canvas* canvas : canvases) {
     const float scale = canvas->ScaleFactor(screen);
     const glm::mat3 m(scale, 0, 0, 0, scale, 0, 0, 0, 1);

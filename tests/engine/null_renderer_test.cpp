@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_registry.h"
 #include "tests/engine/render_scene.h"
@@ -19,11 +20,13 @@ TEST(WorldRenderer, BatchesRenderersByMeshAndBlendAndSkipsWhatCannotBeSeen) {
   AddCamera("cam", {0, 2, -5});
   std::vector<engine::MeshRenderer*> tiles;
   for (int i = 0; i < 300; ++i)
-    tiles.push_back(AddShape("tile", "box", {static_cast<float>(i % 5) - 2, 0, 1.0f + i * 0.3f},
+    tiles.push_back(AddShape("tile", "box", {static_cast<float>(i % 5) - 2, 0, 1.0f + i * 0.2f},
                              {i % 3 / 2.0f, 0.5f, 1, 1}));
   auto* ball = AddShape("ball", "sphere", {0, 1, 2});
   auto* ghost = AddShape("ghost", "box", {0, 1, 3}, {1, 1, 1, 0.5f});
   auto* behind = AddShape("behind", "box", {0, 0, -20});
+  auto* fogged = AddShape("beyond the fog", "box", {0, 2, -5 + engine::RenderSettings::fogEndDistance + 1});
+  auto* fogEdge = AddShape("at the fog's end", "box", {0, 2, -5 + engine::RenderSettings::fogEndDistance});
   auto* disabled = AddShape("disabled", "box", {0, 0, 5});
   disabled->SetEnabled(false);
   auto* hidden = AddShape("hidden", "box", {0, 0, 5});
@@ -36,16 +39,17 @@ TEST(WorldRenderer, BatchesRenderersByMeshAndBlendAndSkipsWhatCannotBeSeen) {
   ASSERT_EQ(frame.cameras.size(), 1u);
   ASSERT_EQ(frame.batches.size(), 3u) << "all boxes share one draw, whatever their colour";
   EXPECT_EQ(frame.batches[0].mesh, MeshId::Box);
-  EXPECT_EQ(frame.batches[0].instanceCount, 300u);
+  EXPECT_EQ(frame.batches[0].instanceCount, 301u);
   EXPECT_EQ(frame.batches[1].mesh, MeshId::Sphere);
   EXPECT_EQ(frame.batches[2].blend, BlendMode::Alpha) << "see-through after the opaque draws";
-  for (auto* r : {behind, disabled, hidden, unknown}) EXPECT_EQ(DrawnBy(frame, 0, r), 0) << r->name();
+  for (auto* r : {behind, fogged, disabled, hidden, unknown}) EXPECT_EQ(DrawnBy(frame, 0, r), 0) << r->name();
+  EXPECT_EQ(DrawnBy(frame, 0, fogEdge), 1) << "partly inside the fog's reach";
   EXPECT_EQ(DrawnBy(frame, 0, ball), 1);
   EXPECT_EQ(DrawnBy(frame, 0, ghost), 1);
   EXPECT_EQ(DrawnBy(frame, 0, tiles[17]), 1);
   const auto counts = renderer.lastCounts();
   EXPECT_EQ(counts.drawCalls, 3);
-  EXPECT_EQ(counts.triangles, 300 * 12 + engine::MeshLibrary::Get(MeshId::Sphere).triangleCount() + 12);
+  EXPECT_EQ(counts.triangles, 301 * 12 + engine::MeshLibrary::Get(MeshId::Sphere).triangleCount() + 12);
   // Each instance carries its renderer's colour.
   const auto& first = frame.instances[frame.batches[0].firstInstance];
   EXPECT_EQ(first.color.z, 1.0f);
