@@ -94,6 +94,7 @@ int RunWindow(const RunOptions& o) {
 
   engine::RenderStats stats;
   int exitCode = 0;
+  bool shot = false;
   {
     engine::World world;
     auto& renderer = world.Service<engine::WorldRenderer>();
@@ -113,6 +114,7 @@ int RunWindow(const RunOptions& o) {
       world.Tick(std::chrono::duration<double>(frameStart - last).count());
       last = frameStart;
       const bool shoot = !o.screenshot.empty() && world.clock().time >= o.screenshotAt.value_or(0);
+      shot = shot || shoot;
       if (shoot) {
         if (renderer.SaveScreenshot(o.screenshot, error)) {
           std::printf("screenshot: %s at %.3f s\n", o.screenshot.c_str(), world.clock().time);
@@ -130,6 +132,10 @@ int RunWindow(const RunOptions& o) {
   }
   engine::PreferenceStore::Close();
   if (o.stats) std::printf("%s", stats.Report().c_str());
+  if (!o.screenshot.empty() && !shot) {
+    std::fprintf(stderr, "tempotrail: the run ended before the screenshot's time; nothing saved\n");
+    return 1;
+  }
   return exitCode;
 }
 

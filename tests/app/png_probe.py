@@ -48,8 +48,8 @@ def read_png(path):
 def main():
     width, height, channels, rows = read_png(sys.argv[1])
     print(f"size {width} {height}")
-    for spec in sys.argv[2:]:
-        x, y = (int(v) for v in spec.split(","))
+    for point in sys.argv[2:]:
+        x, y = (int(v) for v in point.split(","))
         px = rows[y][x * channels:x * channels + 3]
         print(f"at {x},{y} {px[0]} {px[1]} {px[2]}")
     colours = {bytes(r[i:i + 3]) for r in rows[::8] for i in range(0, width * channels, channels * 8)}

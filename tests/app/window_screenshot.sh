@@ -40,6 +40,12 @@ colours=$(echo "$probe" | sed -n 's/^colours //p')
 "$bin" --screenshot "$data/empty.png" --data-dir "$data" >/dev/null || fail "empty world run"
 python3 "$here/png_probe.py" "$data/empty.png" 270,540 | grep -q "^at 270,540 0 0 0$" || fail "empty world not black"
 
+# Quitting before the screenshot's time is a failure, not a silent success.
+"$bin" --screenshot "$data/late.png" --at 60 --frames 3 --data-dir "$data" >/dev/null 2>"$data/err"
+[ $? -eq 1 ] || fail "a run that ended before --at did not fail"
+grep -q "before the screenshot" "$data/err" || fail "no reason for the missing screenshot"
+[ ! -e "$data/late.png" ] || fail "a screenshot appeared anyway"
+
 for bad in "--screenshot" "--at 3" "--screenshot x.png --at soon" "--screenshot x.png --at -1" \
            "--headless --screenshot x.png"; do
   # shellcheck disable=SC2086
