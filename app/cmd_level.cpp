@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "engine/assets/asset_bundle.h"
 #include "engine/core/resources.h"
 #include "level/game_music_data.h"
 #include "level/level_check.h"
@@ -117,13 +118,23 @@ int RunLevel(const Args& args) {
       return UsageError("level: only one FILE, got '" + file + "' and '" + args[i] + "'");
     }
   }
-  if (file.empty()) return UsageError("level: missing FILE (an onset text)");
+  if (file.empty()) return UsageError("level: missing FILE (an onset text or a song package)");
   ApplyCommonOptions(common);
 
   auto text = engine::ReadTextFile(file);
   if (!text) {
     std::fprintf(stderr, "tempotrail: level: cannot read '%s'\n", file.c_str());
     return 1;
+  }
+  // A song package (a zip archive) is read for its onset text.
+  if (text->rfind("PK\x03\x04", 0) == 0) {
+    std::string error;
+    auto bundle = engine::AssetBundle::OpenFromMemory(file, std::move(*text), error);
+    if (!bundle || !bundle->TextEntry()) {
+      std::fprintf(stderr, "tempotrail: level: %s: %s\n", file.c_str(), error.empty() ? "no onset text" : error.c_str());
+      return 1;
+    }
+    text = bundle->TextEntry()->bytes;
   }
   auto parsed = game::OnsetRawData::Parse(*text);
   if (!parsed) {

@@ -1,58 +1,190 @@
-// `tempotrail [options]`: the game. Until the window and the game's scenes exist, it runs the
-// launch (preferences in the data folder) and then the frame loop headless.
+// `tempotrail [options]`: the game. It runs the launch (preferences in the data folder) and then
+// the frame loop: in a window with the GLES3 renderer, or headless with the null renderer.
+#include <SDL.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 #include "app/commands.h"
 #include "app/paths.h"
+#include "app/render_test_scene.h"
+#include "engine/core/application.h"
 #include "engine/core/world.h"
+#include "engine/platform/frame_limiter.h"
+#include "engine/platform/window.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/gles3_render_backend.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/render_stats.h"
+#include "engine/render/world_renderer.h"
 #include "flow/game_launch.h"
 
 namespace app {
 
-int RunGame(const Args& args) {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct RunOptions {
   CommonOptions common;
   bool headless = false;
+  bool stats = false;
+  bool renderTest = false;
   std::optional<long long> frames;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string error;
-    if (ParseCommonOption(args, i, common, error)) {
-      if (!error.empty()) return UsageError(error);
-    } else if (args[i] == "--headless") {
-      headless = true;
-    } else if (args[i] == "--frames") {
-      if (i + 1 >= args.size()) return UsageError("option '--frames' needs a value");
-      frames = ParseInteger(args[++i]);
-      if (!frames || *frames < 0) return UsageError("--frames takes a whole number >= 0, not '" + args[i] + "'");
-    } else if (!args[i].empty() && args[i][0] == '-') {
-      return UsageError("unknown option '" + args[i] + "'");
-    } else {
-      return UsageError("unknown command '" + args[i] + "'");
-    }
-  }
-  if (!headless) {
-    std::fprintf(stderr, "tempotrail: this build has no window yet; run with --headless\n");
-    return 1;
-  }
-  ApplyCommonOptions(common);
+  std::string screenshot;
+  std::optional<double> screenshotAt;
+};
 
+// Without a frame rate from the game, pace to 60: there is no vsync to lean on.
+int FrameRate() { return engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60; }
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+int RunHeadless(const RunOptions& o) {
   const double step = 1.0 / 60.0;
-  const long long total = frames.value_or(600);
+  const long long total = o.frames.value_or(600);
+  engine::RenderStats stats;
   {
     engine::World world;
+    auto& renderer = world.Service<engine::WorldRenderer>();
+    renderer.SetBackend(std::make_unique<engine::NullRenderBackend>());
     if (std::string error = game::GameLaunch::Start(DataDir()); !error.empty()) {
       std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
       return 1;
     }
-    auto start = std::chrono::steady_clock::now();
-    for (long long f = 0; f < total; ++f) world.Tick(step);
-    double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("headless: %lld frames, %.3f s of game time, %.1f ms wall\n", total, world.clock().time, wallMs);
+    if (o.renderTest) BuildRenderTestScene();
+    auto start = Clock::now();
+    for (long long f = 0; f < total; ++f) {
+      const auto frameStart = Clock::now();
+      world.Tick(step);
+      const auto& c = renderer.lastCounts();
+      stats.Add({c.drawCalls, c.triangles, MsSince(frameStart)});
+    }
+    std::printf("headless: %lld frames, %.3f s of game time, %.1f ms wall\n", total, world.clock().time,
+                MsSince(start));
   }
   // After the world: whatever its objects wrote while being destroyed is in the file too.
   engine::PreferenceStore::Close();
+  if (o.stats) std::printf("%s", stats.Report().c_str());
   return 0;
+}
+
+int RunWindow(const RunOptions& o) {
+  std::string error;
+  auto window = engine::Window::Open({}, error);
+  if (!window) {
+    std::fprintf(stderr, "tempotrail: %s (try --headless)\n", error.c_str());
+    return 1;
+  }
+  auto* win = window.get();
+  auto backend = engine::Gles3RenderBackend::Create([win] { return win->drawableSize(); }, error);
+  if (!backend) {
+    std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
+    return 1;
+  }
+  // Until the screens handle the back key, Escape quits.
+  window->AddListener([win](const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) win->RequestQuit();
+  });
+
+  engine::RenderStats stats;
+  int exitCode = 0;
+  bool shot = false;
+  {
+    engine::World world;
+    auto& renderer = world.Service<engine::WorldRenderer>();
+    renderer.SetBackend(std::move(backend));
+    if (std::string launch = game::GameLaunch::Start(DataDir()); !launch.empty()) {
+      std::fprintf(stderr, "tempotrail: %s\n", launch.c_str());
+      return 1;
+    }
+    if (o.renderTest) BuildRenderTestScene();
+    engine::FrameLimiter limiter;
+    auto last = Clock::now();
+    for (long long f = 0; !o.frames || f < *o.frames; ++f) {
+      const auto frameStart = Clock::now();
+      window->PumpEvents();
+      if (window->quitRequested()) break;
+      window->ApplySleepTimeout();
+      world.Tick(std::chrono::duration<double>(frameStart - last).count());
+      last = frameStart;
+      const bool shoot = !o.screenshot.empty() && world.clock().time >= o.screenshotAt.value_or(0);
+      shot = shot || shoot;
+      if (shoot) {
+        if (renderer.SaveScreenshot(o.screenshot, error)) {
+          std::printf("screenshot: %s at %.3f s\n", o.screenshot.c_str(), world.clock().time);
+        } else {
+          std::fprintf(stderr, "tempotrail: screenshot: %s\n", error.c_str());
+          exitCode = 1;
+        }
+      }
+      window->SwapBuffers();
+      const auto& c = renderer.lastCounts();
+      stats.Add({c.drawCalls, c.triangles, MsSince(frameStart)});
+      if (shoot) break;
+      limiter.Wait(FrameRate());
+    }
+  }
+  engine::PreferenceStore::Close();
+  if (o.stats) std::printf("%s", stats.Report().c_str());
+  if (!o.screenshot.empty() && !shot) {
+    std::fprintf(stderr, "tempotrail: the run ended before the screenshot's time; nothing saved\n");
+    return 1;
+  }
+  return exitCode;
+}
+
+}  // namespace
+
+int RunGame(const Args& args) {
+  RunOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string error;
+    const std::string& a = args[i];
+    const auto value = [&]() -> const std::string* {
+      if (i + 1 >= args.size()) return nullptr;
+      return &args[++i];
+    };
+    if (ParseCommonOption(args, i, o.common, error)) {
+      if (!error.empty()) return UsageError(error);
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--stats") {
+      o.stats = true;
+    } else if (a == "--render-test") {
+      o.renderTest = true;
+    } else if (a == "--frames") {
+      const std::string* v = value();
+      if (!v) return UsageError("option '--frames' needs a value");
+      o.frames = ParseInteger(*v);
+      if (!o.frames || *o.frames < 0) return UsageError("--frames takes a whole number >= 0, not '" + *v + "'");
+    } else if (a == "--screenshot") {
+      const std::string* v = value();
+      if (!v || v->empty()) return UsageError("option '--screenshot' needs a file name");
+      o.screenshot = *v;
+    } else if (a == "--at") {
+      const std::string* v = value();
+      if (!v) return UsageError("option '--at' needs a value");
+      char* end = nullptr;
+      const double at = std::strtod(v->c_str(), &end);
+      if (v->empty() || *end != '\0' || !(at >= 0) || at > 1e7)
+        return UsageError("--at takes a number of seconds >= 0, not '" + *v + "'");
+      o.screenshotAt = at;
+    } else if (!a.empty() && a[0] == '-') {
+      return UsageError("unknown option '" + a + "'");
+    } else {
+      return UsageError("unknown command '" + a + "'");
+    }
+  }
+  if (o.screenshotAt && o.screenshot.empty()) return UsageError("--at needs --screenshot PATH");
+  if (o.headless && !o.screenshot.empty()) return UsageError("--screenshot needs the window; drop --headless");
+  ApplyCommonOptions(o.common);
+  return o.headless ? RunHeadless(o) : RunWindow(o);
 }
 
 }  // namespace app

@@ -9,7 +9,7 @@ namespace app {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"level", "level FILE [--seed N] [--json]", "parse an onset text, lay out its level and print it", RunLevel},
+      {"level", "level FILE [--seed N] [--json]", "parse an onset text (or a song package), lay out its level and print it", RunLevel},
       {"serve", "serve DIR [--port P] [--host 127.0.0.1]", "serve the song packages of DIR over HTTP", RunServe},
   };
   return commands;
@@ -19,13 +19,19 @@ static void PrintHelp() {
   std::printf(
       "Tempo Trail %s - hop along the beat.\n\n"
       "Usage:\n"
-      "  tempotrail [--headless] [--frames N] [--data-dir DIR] [--seed N]\n",
+      "  tempotrail [--headless] [--frames N] [--stats] [--screenshot PATH [--at SECONDS]]\n"
+      "             [--render-test] [--data-dir DIR] [--seed N]\n",
       TT_VERSION);
   for (const auto& c : Commands()) std::printf("  tempotrail %s\n", c.usage);
   std::printf(
       "\nOptions:\n"
       "  --headless       run without a window or sound device\n"
+      "                   (in the window: Escape or closing quits, F11 toggles full screen)\n"
       "  --frames N       stop after N frames (a fixed 1/60 s step when headless)\n"
+      "  --stats          print draw calls, triangles and frame CPU time percentiles at exit\n"
+      "  --screenshot PATH  save the frame as a PNG once the game time reaches --at\n"
+      "                   SECONDS (default 0), then quit\n"
+      "  --render-test    show a small fixed scene that exercises the renderer\n"
       "  --data-dir DIR   the persistent data folder (default $XDG_DATA_HOME/tempotrail;\n"
       "                   also TEMPOTRAIL_DATA_DIR)\n"
       "  --seed N         seed the random generators (reproducible layouts)\n"

@@ -1,16 +1,48 @@
 #pragma once
-// ArenaController: owns every tile of a run. Interim form holding the tile list, until the arena
-// controller lands.
+// ArenaController: owns every tile of a run. At set-up it finishes the level's lateral layout and
+// creates one tile per level tile; while playing it walks the tiles every frame and moves each
+// through its life cycle (hidden, showing, its beat, past, gone) by the level clock.
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "arena/tile_controller.h"
 #include "gameplay/gameplay_child.h"
+#include "gameplay/map_ids.h"
+#include "level/tile_switch_param.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
 class ArenaController : public GameplayChildBatch {
  public:
+  // Builds one tile (from the tile template) under parent and returns its controller.
+  using TilePrefab = std::function<TileController*(engine::GameObject* parent)>;
+
+  std::shared_ptr<const TileSwitchParam> TileSwitchPrams;
+  TilePrefab TileTemplate;
   std::vector<TileController*> TileControllers;
+
+  void Initialize();
+  void UpdateTiles();
+  int CalculateUpdateTile(float timestamp, TileController* tile, std::vector<std::function<void()>>& endActions,
+                          std::vector<std::function<void()>>& startActions,
+                          std::vector<std::function<void()>>& completedActions);
+  void UpdateColor(MapColorID newColorID);
+  // Half-width of the lane in path units (the layout's tileGenerateRange).
+  float TileGenerateRange() const { return TileSwitchPrams ? TileSwitchPrams->tileGenerateRange : 0.0f; }
+
+  void BatchedUpdate() override;
+  DeclaredMethods DeclaredBatchedMethods() const override { return DeclareBatched<ArenaController>({.HasUpdate = true}); }
+
+ private:
+  std::vector<std::function<void()>> _endActions;
+  std::vector<std::function<void()>> _startActions;
+  std::vector<std::function<void()>> _completedActions;
+  std::vector<size_t> _removed;
 };
 
 }  // namespace game

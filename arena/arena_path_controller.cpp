@@ -1,16 +1,56 @@
 #include "arena/arena_path_controller.h"
 
 #include "gameplay/gameplay_config_fields.h"
+#include "gameplay/gameplay_controller.h"
 
 namespace game {
 
-ArenaPath::HopPosition ArenaPathController::GetPoint(float timestamp, float xPosition, float yPosition) const {
-  static const GameplayConfigFields defaults;
+namespace {
+constexpr float kMinAngle = 2;
+constexpr float kSmoothRange = 2;
+}  // namespace
+
+std::vector<ArenaPath::Direction> ArenaPathController::GenerateDirections() const {
+  ArenaPath::Direction straight;
+  const GameplayController* c = Controller();
+  if (c && c->MainData && c->MainData->DataTiles && !c->MainData->DataTiles->empty()) {
+    const auto& last = c->MainData->DataTiles->back();
+    straight.duration = last.timestamp + last.duration;
+  }
+  return {straight};
+}
+
+void ArenaPathController::Initialize() {
   const GameplayConfigFields* config = GameplayConfigFields::Instance();
-  const GameplayConfigFields& k = config ? *config : defaults;
+  const GameplayConfigFields defaults;
+  const float runSpeed = config ? config->RunSpeed : defaults.RunSpeed;
+  _viewRange = config ? config->ViewRange : defaults.ViewRange;
+  Path = std::make_shared<ArenaPath>(0.0f, 0.0f, runSpeed, GenerateDirections(), kMinAngle, kSmoothRange);
+}
+
+ArenaPath::Point ArenaPathController::GetPoint(float timestamp) const {
+  if (!Path) return {};
+  return Path->GetPoint(Path->TimestampToIndex(timestamp));
+}
+
+ArenaPath::HopPosition ArenaPathController::GetPoint(float timestamp, float xPosition) const {
+  return GetPoint(GetPoint(timestamp), xPosition, 0.0f);
+}
+
+ArenaPath::HopPosition ArenaPathController::GetPoint(const ArenaPath::Point& point, float xPosition) const {
+  return GetPoint(point, xPosition, 0.0f);
+}
+
+ArenaPath::HopPosition ArenaPathController::GetPoint(float timestamp, float xPosition, float yPosition) const {
+  return GetPoint(GetPoint(timestamp), xPosition, yPosition);
+}
+
+ArenaPath::HopPosition ArenaPathController::GetPoint(const ArenaPath::Point& point, float xPosition,
+                                                     float yPosition) const {
   ArenaPath::HopPosition hop;
   hop.xPosition = xPosition;
-  hop.position = {xPosition * k.ViewRange, yPosition, timestamp * k.RunSpeed};
+  hop.position = point.position + point.rotation * glm::vec3(_viewRange * xPosition, yPosition, 0);
+  hop.rotation = point.rotation;
   return hop;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// ArenaPathController: the queries that place the character, the camera and the tiles beside the
-// path's centre line. Interim form: a straight path along +z at the run speed, until the path
-// geometry controller lands.
+// ArenaPathController: the run's path, built once at set-up, and the queries that place tiles,
+// the character, the camera and the scenery beside its centre line.
+#include <memory>
+#include <vector>
+
 #include "arena/arena_path.h"
 #include "gameplay/gameplay_child.h"
 
@@ -9,9 +11,19 @@ namespace game {
 
 class ArenaPathController : public GameplayChild {
  public:
-  void Initialize() {}
-  ArenaPath::HopPosition GetPoint(float timestamp, float xPosition) const { return GetPoint(timestamp, xPosition, 0); }
+  std::shared_ptr<const ArenaPath> Path;
+
+  void Initialize();
+  std::vector<ArenaPath::Direction> GenerateDirections() const;
+
+  ArenaPath::Point GetPoint(float timestamp) const;
+  ArenaPath::HopPosition GetPoint(float timestamp, float xPosition) const;
+  ArenaPath::HopPosition GetPoint(const ArenaPath::Point& point, float xPosition) const;
   ArenaPath::HopPosition GetPoint(float timestamp, float xPosition, float yPosition) const;
+  ArenaPath::HopPosition GetPoint(const ArenaPath::Point& point, float xPosition, float yPosition) const;
+
+ private:
+  float _viewRange = 22;
 };
 
 }  // namespace game

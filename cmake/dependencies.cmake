@@ -15,10 +15,12 @@ find_package(GTest REQUIRED)
 
 # glm and nlohmann-json are header-only; the engine exposes glm in its headers.
 # libcurl: web requests; libzip: song packages; stb: the Ogg Vorbis decoder (compiled once, in libstb);
-# sqlite3: the preference store.
+# sqlite3: the preference store; SDL2: the window, GL context and event pump. GL functions are loaded
+# through SDL, so only the GLES headers are used (no link to libGLESv2).
 add_library(tt_deps_engine INTERFACE)
 target_link_libraries(tt_deps_engine INTERFACE nlohmann_json::nlohmann_json Threads::Threads
-  PkgConfig::CURL PkgConfig::LIBZIP PkgConfig::STB PkgConfig::SQLITE3)
+  PkgConfig::CURL PkgConfig::LIBZIP PkgConfig::STB PkgConfig::SQLITE3 PkgConfig::SDL2)
+target_include_directories(tt_deps_engine INTERFACE ${GLES_INCLUDE_DIRS})
 target_compile_definitions(tt_deps_engine INTERFACE GLM_FORCE_CXX17 GLM_FORCE_SILENT_WARNINGS)
 
 add_library(tt_deps_framework INTERFACE)

@@ -1,15 +1,17 @@
 #pragma once
 // GameplayController: one run's state machine, its level clock (PlayingTime) and the hub that
-// every gameplay child reaches through its Controller property.
-//
-// The run's start/miss/end sequences are being built; today the controller holds the run state
-// and the child references that the children read.
+// every gameplay child reaches through its Controller property. A run is one copy of the gameplay
+// template; it ends in End for good, and the next run (a revive too) is a new copy.
 #include <functional>
 #include <memory>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/ref.h"
+#include "engine/tween/tween.h"
 #include "framework/core/batch_service.h"
+#include "framework/core/event_manager.h"
 #include "gameplay/gameplay_status.h"
+#include "gameplay/map_ids.h"
 #include "level/game_music_data.h"
 #include "level/onset_raw_data.h"
 
@@ -25,10 +27,14 @@ class MapController;
 class PlayerController;
 class ScoreController;
 class SwipeController;
+class SongInfo;
 
 class GameplayController : public BatchedBehaviour {
  public:
-  // The one vibration of a colour change or a miss; the sound-effects controller plugs in here.
+  // The length of the opening colour show, in seconds, and when its three colours come.
+  static constexpr float kFirstChangeColorDuration = 3.5f;
+
+  // The one vibration of a colour change; the sound-effects controller plugs in here.
   static inline std::function<void()> PlayVibration;
 
   float SeekTime = 0;
@@ -50,6 +56,39 @@ class GameplayController : public BatchedBehaviour {
   engine::Ref<game::PlayerController> PlayerController;
   engine::Ref<game::ScoreController> ScoreController;
   engine::Ref<game::SwipeController> SwipeController;
+
+  void InitializeBeforeLoad(float seekTime, int tileIndex, int score, int oldScore);
+  // Takes the full version of an unlocked song, else its demo.
+  void InitializeAudio(const SongInfo& songInfo);
+  // The same from a clip and onset data at hand.
+  void InitializeAudio(std::shared_ptr<const engine::AudioClip> clip, std::shared_ptr<const OnsetRawData> rawData);
+  void InitializeAfterAll();
+  void StartPlay();
+  void GameRevive();
+  void GameEnd();
+
+  void OnDie(const Payload& payload);
+  void OnEnd(const Payload& payload);
+  void OnBackToHome(const Payload& payload);
+
+  void SetupFirstChangeColor();
+  void SetupHighlightRange();
+  void SetupTile();
+  void SetupEventDispatcher();
+
+  // Whether the opening colour show is still running.
+  bool IsFirstChangeColorRunning() const { return _firstChangeColor.IsActive(); }
+
+  void BatchedUpdate() override;
+  DeclaredMethods DeclaredBatchedMethods() const override {
+    return DeclareBatched<GameplayController>({.HasUpdate = true});
+  }
+
+ private:
+  void ApplyColor(MapColorID color);
+  void DestroySwipe();
+
+  engine::Tween _firstChangeColor;
 };
 
 }  // namespace game

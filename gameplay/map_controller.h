@@ -1,13 +1,42 @@
 #pragma once
-// MapController: the scenery of a run. Interim form with the call the player makes, until the map
-// controller lands.
+// MapController: picks the scenery's map type and starting colour, prepares the run's sequence
+// of colours, and forwards play, stop, colour, highlight and idle-path calls to the current map.
+#include <deque>
+#include <vector>
+
 #include "gameplay/gameplay_child.h"
+#include "gameplay/map_ids.h"
 
 namespace game {
 
+class MapColorController;
+
 class MapController : public GameplayChild {
  public:
-  void UpdateIdlePath() {}
+  // How many colours a run has in store: the opening show takes three, colour-change tiles the rest.
+  static constexpr int kQueueLength = 20;
+
+  std::vector<MapColorController*> MapColorControllers;
+  MapTypeID CurrentMapID = MapTypeID::Map1;
+  MapColorID CurrentColorID = MapColorID::Color1;
+  std::deque<MapColorID> QueueColorID;
+  MapColorController* CurrentMapController = nullptr;
+
+  void Initialize();
+  void MakeQueueColorID(MapColorID startColorID);
+  // The next queued colour. An emptied queue is continued by the same rule from the last colour
+  // taken, so a level with many colour changes keeps changing colour.
+  MapColorID DequeueColorID();
+  void StartPlay();
+  void StopPlay();
+  void UpdateColor(MapColorID nextColor);
+  void ActiveHighlight(bool active);
+  void ActiveChangeColor(bool active);
+  void UpdateIdlePath();
+
+ private:
+  MapColorID NextColor(MapColorID current) const;
+  MapColorID _lastQueued = MapColorID::Color1;
 };
 
 }  // namespace game

@@ -306,4 +306,10 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
   return names;
 }
 
+const AssetBundle::Entry* AssetBundle::TextEntry() const {
+  for (const auto& e : _entries)
+    if (!e->isAudio) return e.get();
+  return nullptr;
+}
+
 }  // namespace engine

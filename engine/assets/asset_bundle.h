@@ -68,6 +68,8 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   // Opens a package from its bytes on the calling thread (the worker uses it; so do tools and tests).
   // Null with error set when the bytes are not a usable package.
   static std::shared_ptr<AssetBundle> OpenFromMemory(std::string name, std::string bytes, std::string& error);
+  // The package's text entry, for tools that read the onset text without loading the audio.
+  const Entry* TextEntry() const;
 
  private:
   friend class BundleJobs;

@@ -24,6 +24,8 @@ class GameObject final : public Object {
   ~GameObject() override;
 
   std::string name;
+  // 0..31; cameras draw the objects whose layer bit is in their culling mask.
+  int layer = 0;
 
   Transform* transform() const { return _transform; }
   RectTransform* rectTransform() const;

@@ -1,10 +1,36 @@
 #include "engine/render/particle_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 
 namespace engine {
+
+float detail::Evaluate(const MinMaxCurve& c, float t, float random01) {
+  switch (c.mode) {
+    case CurveMode::Constant: return c.constant;
+    case CurveMode::TwoConstants: return c.constantMin + (c.constantMax - c.constantMin) * random01;
+    case CurveMode::Curve: return c.curve.Evaluate(t) * c.curveMultiplier;
+    case CurveMode::TwoCurves: {
+      const float a = c.curve.Evaluate(t), b = c.curveMax.Evaluate(t);
+      return (a + (b - a) * random01) * c.curveMultiplier;
+    }
+  }
+  return 0;
+}
+
+void ParticleSystem::Awake() {
+  // Each system its own sequence, the same from run to run for the same scene.
+  static uint64_t systems = 0;
+  _random.Seed(0x9e3779b97f4a7c15ULL * ++systems);
+  if (main.playOnAwake) Play(false);
+}
 
 int ParticleSystem::GetParticles(std::span<Particle> buffer) const {
   const size_t n = std::min(buffer.size(), _particles.size());
@@ -18,14 +44,67 @@ void ParticleSystem::SetParticles(std::span<const Particle> buffer, int count) {
   _particles.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void ParticleSystem::Emit(int count) {
+void ParticleSystem::Emit(int count) { EmitAt(count, transform()->localToWorldMatrix()); }
+
+void ParticleSystem::EmitAt(int count, const glm::mat4& toWorld) {
   const Color32 color = ToColor32(main.startColor);
+  const glm::mat3 axes(toWorld);
+  const float cosMax = std::cos(glm::radians(std::clamp(shape.angle, 0.0f, 180.0f)));
+  constexpr float kTau = 2 * std::numbers::pi_v<float>;
   for (int i = 0; i < count && particleCount() < main.maxParticles; ++i) {
+    // Uniform over the cone's cap of directions around +z; the start point in a disc across it.
+    const float cosT = 1 - _random.NextFloat() * (1 - cosMax), sinT = std::sqrt(std::max(0.0f, 1 - cosT * cosT));
+    const float phi = _random.NextFloat() * kTau;
+    const glm::vec3 dir(sinT * std::cos(phi), sinT * std::sin(phi), cosT);
+    const float r = shape.radius * std::sqrt(_random.NextFloat()), psi = _random.NextFloat() * kTau;
     Particle p;
+    p.position = glm::vec3(toWorld * glm::vec4(r * std::cos(psi), r * std::sin(psi), 0, 1));
+    const glm::vec3 worldDir = axes * dir;
+    const float len = glm::length(worldDir);
+    p.velocity = len > 0 ? worldDir / len * main.startSpeed : glm::vec3(0);
     p.startLifetime = p.remainingLifetime = main.startLifetime;
     p.startSize = main.startSize;
     p.startColor = color;
     _particles.push_back(p);
+  }
+}
+
+void ParticleSystem::Simulate(float dt) {
+  if (dt <= 0) return;
+  const glm::vec3 gravity(0, -9.81f * main.gravityModifier, 0);
+  size_t kept = 0;
+  for (Particle& p : _particles) {
+    p.remainingLifetime -= dt;
+    if (p.remainingLifetime <= 0) continue;
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+    _particles[kept++] = p;
+  }
+  _particles.resize(kept);
+  if (!_playing) return;
+
+  const float duration = std::max(main.duration, 1e-3f);
+  const float from = _time, to = _time + dt;
+  if (emission.enabled && from < duration) {
+    const glm::mat4 toWorld = transform()->localToWorldMatrix();
+    const float rate = detail::Evaluate(emission.rateOverTime, from / duration, _random.NextFloat());
+    _emitDebt += std::max(rate, 0.0f) * dt;
+    const int n = static_cast<int>(_emitDebt);
+    _emitDebt -= static_cast<float>(n);
+    EmitAt(n, toWorld);
+    const auto fire = [&](float a, float b) {
+      for (const Burst& burst : emission.bursts)
+        if (burst.time >= a && burst.time < b) EmitAt(burst.count, toWorld);
+    };
+    fire(from, std::min(to, duration));
+    if (main.loop && to >= duration) fire(0, to - duration);
+  }
+  _time = to;
+  if (_time >= duration) {
+    if (main.loop)
+      _time = std::fmod(_time, duration);
+    else if (_particles.empty())
+      _playing = false;
   }
 }
 
@@ -37,7 +116,10 @@ static void ForSystems(ParticleSystem* self, bool withChildren, Fn fn) {
 }
 
 void ParticleSystem::Play(bool withChildren) {
-  ForSystems(this, withChildren, [](ParticleSystem* ps) { ps->_playing = true; });
+  ForSystems(this, withChildren, [](ParticleSystem* ps) {
+    if (!ps->_playing) ps->_time = ps->_emitDebt = 0;
+    ps->_playing = true;
+  });
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {

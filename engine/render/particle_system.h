@@ -4,17 +4,22 @@
 // and written back, which is how effects recolour particles already emitted.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/animation_curve.h"
 #include "engine/core/color.h"
+#include "engine/core/random.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
 
 enum class CurveMode { Constant, TwoConstants, Curve, TwoCurves };
+
+enum class ParticleBlend { Alpha, Additive };
 
 // A number that is a constant, a random pick between two constants, or a curve over the system's
 // normalised time (times a multiplier), like the engine's emission and size settings.
@@ -55,6 +60,10 @@ struct Particle {
   Color32 startColor;
 };
 
+namespace detail {
+float Evaluate(const MinMaxCurve& c, float t, float random01);
+}
+
 class ParticleSystem : public Renderer {
  public:
   struct MainModule {
@@ -64,15 +73,49 @@ class ParticleSystem : public Renderer {
     Color startColor = Color::White();
     float startLifetime = 5;
     float startSize = 1;
+    float startSpeed = 5;
+    float gravityModifier = 0;  // times 9.81 m/s² downwards
     bool playOnAwake = true;
+  };
+  struct Burst {
+    float time = 0;  // seconds into each cycle
+    int count = 10;
   };
   struct EmissionModule {
     bool enabled = true;
     MinMaxCurve rateOverTime = MinMaxCurve::Constant(10);
+    std::vector<Burst> bursts;
+  };
+  // Where particles start and which way they fly: a cone around the transform's forward axis
+  // (angle 0: straight along it; 90: a flat disc; 180: a sphere).
+  struct ShapeModule {
+    float angle = 25;  // degrees from the axis
+    float radius = 0;  // particles start this far from the centre, at random
+  };
+  struct OverLifetime {
+    bool enabled = false;
+    Color colorEnd{1, 1, 1, 0};  // multiplies the start colour, blended from white over a life
+    float sizeEnd = 1;           // multiplies the start size, blended from 1
+  };
+  struct RendererModule {
+    ParticleBlend blend = ParticleBlend::Alpha;
+    std::string texture = "particle";
   };
 
   MainModule main;
   EmissionModule emission;
+  ShapeModule shape;
+  OverLifetime overLifetime;
+  RendererModule renderer;
+
+  // Advances the effect by dt seconds: ages and moves live particles, then emits. The renderer
+  // calls it every frame for systems that are active and enabled.
+  void Simulate(float dt);
+  float time() const { return _time; }
+  template <class Fn>
+  void ForEachParticle(Fn fn) const {
+    for (const Particle& p : _particles) fn(p);
+  }
 
   int particleCount() const { return static_cast<int>(_particles.size()); }
   // Copies up to buffer.size() live particles into buffer; returns how many.
@@ -88,9 +131,17 @@ class ParticleSystem : public Renderer {
   void Stop(bool withChildren = true, bool clear = false);
   void Clear(bool withChildren = true);
 
+ protected:
+  void Awake() override;
+
  private:
+  void EmitAt(int count, const glm::mat4& toWorld);
+
   std::vector<Particle> _particles;
   bool _playing = false;
+  float _time = 0;       // into the current cycle
+  float _emitDebt = 0;   // fractional particles owed by the rate
+  Pcg32 _random;
 };
 
 }  // namespace engine

@@ -13,6 +13,10 @@ class TextLabel : public Graphic {
   std::string text;
   float fontSize = 36;
   TextAlignment alignment = TextAlignment::Center;
+
+  // The laid-out text's width (widest line) and height, in the label's units (markup applied).
+  float preferredWidth() const;
+  float preferredHeight() const;
 };
 
 }  // namespace engine

@@ -98,7 +98,8 @@ TEST(AudioController, FadesFollowTheLevelClock) {
     rig.audio->Initialize(Clip(30));
     rig.audio->SetVolume(*rig.controller->MainData->DataSongRange);
     EXPECT_FLOAT_EQ(rig.audio->Volume, 0);
-    rig.controller->GameplayState = GameplayState::Playing;
+    // Ramps run in every state but None; the clock is set by hand here.
+    rig.controller->GameplayState = GameplayState::Initialize;
     // Walk the clock up to the time, as a run does.
     for (float t = 0; t < c.time; t += 0.25f) {
       rig.controller->PlayingTime = t;

@@ -83,6 +83,8 @@ struct RunRig {
     ramps = timeline->AddComponent<game::TweenActionController>();
     path = GameObject::Create("Path", root)->AddComponent<game::ArenaPathController>();
     arena = GameObject::Create("Arena", root)->AddComponent<game::ArenaController>();
+    // The tiles here are bare: they are looked up for judgement, not walked through their life.
+    arena->SetEnabled(false);
     auto* music = GameObject::Create("Music", root);
     audio = music->AddComponent<game::AudioController>();
     audio->AudioSource = music->AddComponent<engine::AudioSource>();
@@ -133,6 +135,7 @@ struct RunRig {
     controller->RawData = parsed.data;
     controller->MainData = std::make_shared<game::GameMusicData>(parsed.data);
     controller->BeatDuration = parsed.data->BeatDuration();
+    path->Initialize();
     int i = 0;
     for (const auto& t : *controller->MainData->DataTiles) {
       auto* tile = GameObject::Create("Tile", arena->gameObject())->AddComponent<game::TileController>();
@@ -144,18 +147,19 @@ struct RunRig {
     }
   }
 
-  // The run as the controller plays it: set up, then playing from the seek time.
+  // The run as the controller plays it: set up, then playing from the seek time on a silent clock
+  // (the controller's own frame step derives the level clock from the audio clock).
   void StartPlaying() {
+    controller->PlayingTime = controller->SeekTime;
     player->Initialize();
     camera->Initialize();
+    audio->Initialize(nullptr);
+    audio->SetTime(controller->SeekTime + controller->RawData->AudioStartTime());
     controller->GameplayState = game::GameplayState::Playing;
+    audio->StartPlay();
     player->StartPlay();
   }
-  // One frame; the level clock advances with it while playing.
-  void Tick(float dt = 1.0f / 60) {
-    if (controller->GameplayState == game::GameplayState::Playing) controller->PlayingTime += dt;
-    tw.Step(dt);
-  }
+  void Tick(float dt = 1.0f / 60) { tw.Step(dt); }
   template <class Pred>
   bool TickUntil(Pred pred, int maxFrames = 10000) {
     for (int i = 0; i < maxFrames; ++i) {

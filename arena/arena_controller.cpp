@@ -1,0 +1,153 @@
+#include "arena/arena_controller.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "gameplay/gameplay_config_fields.h"
+#include "gameplay/gameplay_controller.h"
+#include "gameplay/map_controller.h"
+#include "level/level_layout.h"
+
+namespace game {
+
+void ArenaController::Initialize() {
+  GameplayController* c = Controller();
+  if (!c || !c->MainData) return;
+  GameMusicData& data = *c->MainData;
+  const float seek = c->SeekTime;
+  if (TileSwitchPrams)
+    LayOutLevel(data, *TileSwitchPrams, seek);
+  else
+    engine::Log::Error("ArenaController: no TileSwitchParam; tiles stay on the centre line");
+
+  const GameplayConfigFields* config = GameplayConfigFields::Instance();
+  const GameplayConfigFields defaults;
+  const float startDuration = config ? config->StartTileDuration : defaults.StartTileDuration;
+  const float endDuration = config ? config->EndTileDuration : defaults.EndTileDuration;
+  const float range = TileGenerateRange();
+
+  TileControllers.clear();
+  if (data.DataTiles && TileTemplate) {
+    TileControllers.reserve(data.DataTiles->size());
+    for (const GameMusicData::Tile& t : *data.DataTiles) {
+      TileController* tile = nullptr;
+      {
+        // Wired before the tile's components wake, as a copied template would be.
+        engine::BuildScope scope;
+        tile = TileTemplate(gameObject());
+      }
+      if (!tile) continue;
+      tile->transform()->localPosition = glm::vec3(0);
+      tile->transform()->localRotation = glm::quat(1, 0, 0, 0);
+      tile->Index = t.tileIndex;
+      tile->StartDuration = startDuration;
+      tile->EndDuration = endDuration;
+      tile->Timestamp = t.timestamp;
+      tile->Duration = t.duration;
+      tile->XPosition = t.xPosition * range;
+      tile->IsMove = t.action == 1;
+      tile->IsTileColorChange = t.colorChange == 1;
+      tile->IsTileSpecial = t.dropBeat == 1;
+      TileControllers.push_back(tile);
+    }
+  }
+
+  if (data.DataHighLightRanges)
+    for (const auto& h : *data.DataHighLightRanges)
+      for (int index = h.fromTileIndex; index <= h.toTileIndex; ++index)
+        for (TileController* tile : TileControllers)
+          if (tile->Index == index) {
+            tile->IsTileHighlight = true;
+            break;
+          }
+
+  std::stable_sort(TileControllers.begin(), TileControllers.end(),
+                   [](const TileController* a, const TileController* b) { return a->Timestamp < b->Timestamp; });
+
+  const MapColorID color = c->MapController ? c->MapController->CurrentColorID : MapColorID::Color1;
+  for (TileController* tile : TileControllers) {
+    tile->SetupStartColor(color);
+    tile->SetupStartVariables();
+  }
+  UpdateTiles();
+}
+
+void ArenaController::BatchedUpdate() {
+  GameplayController* c = Controller();
+  if (c && c->GameplayState == GameplayState::Playing) UpdateTiles();
+}
+
+void ArenaController::UpdateTiles() {
+  GameplayController* c = Controller();
+  if (!c) return;
+  _endActions.clear();
+  _startActions.clear();
+  _completedActions.clear();
+  _removed.clear();
+  const float t = c->PlayingTime;
+  for (size_t i = 0; i < TileControllers.size(); ++i) {
+    const int r = CalculateUpdateTile(t, TileControllers[i], _endActions, _startActions, _completedActions);
+    if (r == -1) _removed.push_back(i);
+    if (r == 0) break;
+  }
+  for (auto& a : _endActions) a();
+  for (auto& a : _startActions) a();
+  for (auto& a : _completedActions) a();
+  for (auto it = _removed.rbegin(); it != _removed.rend(); ++it)
+    TileControllers.erase(TileControllers.begin() + static_cast<std::ptrdiff_t>(*it));
+}
+
+int ArenaController::CalculateUpdateTile(float timestamp, TileController* tile,
+                                         std::vector<std::function<void()>>& endActions,
+                                         std::vector<std::function<void()>>& startActions,
+                                         std::vector<std::function<void()>>& completedActions) {
+  auto setState = [&completedActions, tile](TileState s) { completedActions.push_back([tile, s] { tile->State = s; }); };
+  auto beginIfHidden = [&startActions, tile] {
+    if (tile->State == TileState::None)
+      startActions.push_back([tile] {
+        tile->BeginView();
+        tile->PhaseStart();
+      });
+  };
+  if (timestamp >= tile->NotExistTimestamp) {
+    if (tile->State == TileState::Start || tile->State == TileState::Rhythm || tile->State == TileState::End)
+      endActions.push_back([tile] { tile->PhaseEnd(); });
+    setState(TileState::NotExist);
+    return -1;
+  }
+  if (timestamp >= tile->EndTimestamp) {
+    beginIfHidden();
+    setState(TileState::End);
+    return 1;
+  }
+  if (timestamp >= tile->Timestamp) {
+    beginIfHidden();
+    setState(TileState::Rhythm);
+    return 1;
+  }
+  if (timestamp >= tile->StartTimestamp) {
+    beginIfHidden();
+    setState(TileState::Start);
+    return 1;
+  }
+  return 0;
+}
+
+void ArenaController::UpdateColor(MapColorID newColorID) {
+  GameplayController* c = Controller();
+  if (!c) return;
+  const GameplayConfigFields* config = GameplayConfigFields::Instance();
+  const GameplayConfigFields defaults;
+  const float startDuration = config ? config->StartTileDuration : defaults.StartTileDuration;
+  const float endDuration = config ? config->EndTileDuration : defaults.EndTileDuration;
+  const float p = c->PlayingTime;
+  for (TileController* tile : TileControllers) {
+    if (tile->Timestamp > p + startDuration) break;
+    if (tile->Timestamp >= p - endDuration && !tile->IsTileColorChange) tile->UpdateColor(newColorID, true);
+  }
+}
+
+}  // namespace game

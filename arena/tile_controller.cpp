@@ -1,0 +1,210 @@
+#include "arena/tile_controller.h"
+
+#include "arena/arena_controller.h"
+#include "arena/arena_path_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/tween/tweens.h"
+#include "gameplay/gameplay_config_fields.h"
+#include "gameplay/gameplay_controller.h"
+#include "gameplay/map_controller.h"
+#include "gameplay/player_controller.h"
+
+namespace game {
+
+namespace {
+const GameplayConfigFields& Config() {
+  static const GameplayConfigFields defaults;
+  const GameplayConfigFields* c = GameplayConfigFields::Instance();
+  return c ? *c : defaults;
+}
+
+void ActivateAndPlay(engine::ParticleSystem* fx) {
+  if (!fx) return;
+  fx->gameObject()->SetActive(true);
+  fx->Play(true);
+}
+
+// How far a landed body sinks and shrinks: a drop tile falls away, the others dip and stay.
+constexpr float kHitDuration = 0.15f;
+constexpr float kSpecialHitHeight = -2.75f;
+constexpr float kNormalHitHeight = -1.75f;
+constexpr float kNormalHitScale = 0.85f;
+}  // namespace
+
+TileColor* TileController::FindColor(MapColorID id) {
+  for (TileColor& c : Colors)
+    if (c.ColorID == id) return &c;
+  return nullptr;
+}
+
+void TileController::SetupStartColor(MapColorID startColorID) {
+  for (TileColor& c : Colors) c.MeshControl(MeshType::Normal, false);
+  CurrentColor = FindColor(startColorID);
+  if (CurrentColor) CurrentColor->ShowColor(false);
+}
+
+void TileController::SetupStartVariables() {
+  if (IsInitialized) return;
+  StartTimestamp = Timestamp - StartDuration;
+  EndTimestamp = Timestamp + Duration;
+  NotExistTimestamp = EndTimestamp + EndDuration;
+  IsInitialized = true;
+  if (IsTileColorChange) {
+    TileFace = game::TileFace::ChangeColor;
+    TileHit = game::TileHit::ChangeColor;
+  } else {
+    TileHit = IsTileSpecial ? game::TileHit::Special : game::TileHit::None;
+    TileFace = IsTileSpecial && IsTileHighlight ? game::TileFace::Both
+               : IsTileSpecial                  ? game::TileFace::Special
+               : IsTileHighlight                ? game::TileFace::Highlight
+                                                : game::TileFace::None;
+  }
+  PlaceOnPath(XPosition);
+  gameObject()->SetActive(false);
+}
+
+void TileController::PlaceOnPath(float xPosition) {
+  GameplayController* c = Controller();
+  if (!c || !c->ArenaPathController) return;
+  const ArenaPathController& path = *c->ArenaPathController;
+  transform()->SetPosition(path.GetPoint(path.GetPoint(Timestamp), xPosition).position);
+}
+
+void TileController::BeginView() {
+  if (IsBeginView) return;
+  IsBeginView = true;
+  GameplayController* c = Controller();
+  if (!IsTileColorChange) {
+    for (TileColor& color : Colors) color.MeshControl(MeshType::None, false);
+    if (c && c->MapController)
+      if (TileColor* current = FindColor(c->MapController->CurrentColorID)) CurrentColor = current;
+  }
+  const float playingTime = c ? c->PlayingTime : 0.0f;
+  if (Timestamp <= playingTime) {
+    if (CurrentColor) CurrentColor->MeshControl(MeshType::Hit, true);
+    ActiveGroup(true, false, 0);
+    ShowBaseRender(false);
+    IsHitted = true;
+  } else {
+    if (CurrentColor) CurrentColor->MeshControl(MeshType::Normal, true);
+    if (GroupFX) GroupFX->TweenGroup(0, 1, Config().ShowTileDuration);
+    ShowBaseRender(true);
+    IsHitted = false;
+  }
+  if (IsMove) SetMove();
+}
+
+void TileController::PhaseStart() {
+  gameObject()->SetActive(true);
+  ActiveFaceTile(TileFace);
+}
+
+void TileController::PhaseEnd() { gameObject()->SetActive(false); }
+
+void TileController::ShowBaseRender(bool usingTween) {
+  if (!BaseRender) return;
+  if (!usingTween) {
+    BaseRender->localScale = glm::vec3(1);
+    return;
+  }
+  BaseRender->localScale = glm::vec3(0);
+  engine::Tweens::LocalScale(BaseRender, 1.0f, Config().ShowTileDuration).SetEase(engine::Ease::OutQuad);
+}
+
+void TileController::ShowHitBaseRender(bool tileSpecial) {
+  if (!BaseRender) return;
+  const float height = tileSpecial ? kSpecialHitHeight : kNormalHitHeight;
+  const float scale = tileSpecial ? 0.0f : kNormalHitScale;
+  engine::Transform* body = BaseRender;
+  engine::Tweens::To(
+      [body] { return body->position().y; },
+      [body](float y) {
+        glm::vec3 p = body->position();
+        p.y = y;
+        body->SetPosition(p);
+      },
+      height, kHitDuration)
+      .SetTarget(body);
+  engine::Tweens::LocalScale(body, scale, kHitDuration);
+}
+
+void TileController::ActiveGroup(bool active, bool usingTween, float duration) {
+  if (!GroupFX) return;
+  const float target = active ? 1.0f : 0.0f;
+  if (usingTween)
+    GroupFX->TweenGroup(1 - target, target, duration);
+  else
+    GroupFX->AlphaChanged.Invoke(target);
+}
+
+void TileController::ActiveFaceTile(game::TileFace face) {
+  switch (face) {
+    case game::TileFace::Special: ActivateAndPlay(FaceSpecial); break;
+    case game::TileFace::ChangeColor: ActivateAndPlay(FaceChangeColor); break;
+    case game::TileFace::Highlight: ActivateAndPlay(FaceHighLight); break;
+    case game::TileFace::Both:
+      ActivateAndPlay(FaceSpecial);
+      ActivateAndPlay(FaceHighLight);
+      break;
+    case game::TileFace::None: break;
+  }
+}
+
+void TileController::ActiveHitTile(game::TileHit hit) {
+  switch (hit) {
+    case game::TileHit::None: ActivateAndPlay(HitNormal); break;
+    case game::TileHit::Special: ActivateAndPlay(HitSpecial); break;
+    case game::TileHit::ChangeColor: ActivateAndPlay(HitChangeColor); break;
+  }
+}
+
+void TileController::ActiveHitPlayer(float xPosition) {
+  if (!PlayerHit) return;
+  engine::Transform* t = PlayerHit->transform();
+  glm::vec3 p = t->position();
+  p.x = xPosition;
+  t->SetPosition(p);
+  ActivateAndPlay(PlayerHit);
+}
+
+void TileController::Hit() {
+  RemoveMove();
+  GameplayController* c = Controller();
+  const float x = c && c->PlayerController ? c->PlayerController->GetXPosition(Timestamp) : transform()->position().x;
+  ActiveHitPlayer(x);
+  ActiveHitTile(TileHit);
+  if (CurrentColor) CurrentColor->MeshControl(MeshType::Hit);
+  IsHitted = true;
+  ShowHitBaseRender(IsTileSpecial);
+}
+
+void TileController::UpdateColor(MapColorID newColorID, bool usingTween) {
+  TileColor* next = FindColor(newColorID);
+  if (!next) return;  // the template holds every colour the map can use
+  if (CurrentColor && CurrentColor != next) CurrentColor->HideColor(usingTween);
+  next->MeshControl(IsHitted ? MeshType::Hit : MeshType::Normal);
+  next->ShowColor(usingTween);
+  CurrentColor = next;
+}
+
+void TileController::SetMove() {
+  _moveOriginTime = Timestamp;
+  _moveOriginX = XPosition;
+  if (!_moveAction) _moveAction = gameObject()->AddComponent<KivBlankBatchedBehaviour>();
+  _moveAction->OnEventUpdate.AddListener([this] {
+    GameplayController* c = Controller();
+    if (!_moveAction || !c || !c->ArenaController) return;
+    const float range = c->ArenaController->TileGenerateRange();
+    const float x = FuncArenaPath::GetXPosition(c->PlayingTime, _moveOriginTime, _moveOriginX, range, range);
+    PlaceOnPath(x);
+    XPosition = x;
+  });
+}
+
+void TileController::RemoveMove() {
+  if (!_moveAction) return;
+  engine::Destroy(_moveAction.Get());
+  _moveAction = nullptr;
+}
+
+}  // namespace game

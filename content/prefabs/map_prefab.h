@@ -1,0 +1,16 @@
+#pragma once
+// The scenery of one map type: its colour schemes (backdrop picture and road), the moving road
+// carried by the idle-path object, and its highlight and colour-change effects.
+#include "content/looks/map_schemes.h"
+#include "engine/core/game_object.h"
+#include "gameplay/map_color_controller.h"
+
+namespace game::content {
+
+// Authored sizes of the road, in world units.
+inline constexpr float kRoadWidth = 48;    // a little wider than the lane (2 x 22 x 0.65 plus a tile)
+inline constexpr float kRoadLength = 400;  // reaches past the farthest tile shown
+
+MapColorController* BuildMap(engine::GameObject* parent, engine::GameObject* backdropParent, const MapLook& look);
+
+}  // namespace game::content

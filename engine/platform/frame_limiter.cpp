@@ -1,0 +1,26 @@
+#include "engine/platform/frame_limiter.h"
+
+#include <thread>
+
+namespace engine {
+
+FrameLimiter::Clock::time_point FrameLimiter::NextDeadline(Clock::time_point previous, Clock::time_point now,
+                                                           Clock::duration period) {
+  const Clock::time_point next = previous + period;
+  if (previous == Clock::time_point{} || now > next + period) return now + period;
+  return next;
+}
+
+void FrameLimiter::Wait(int fps) {
+  const Clock::time_point now = Clock::now();
+  if (fps <= 0) {
+    _deadline = now;
+    return;
+  }
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  _deadline = NextDeadline(_deadline, now, period);
+  if (_deadline - now > kSpin) std::this_thread::sleep_for(_deadline - now - kSpin);
+  while (Clock::now() < _deadline) std::this_thread::yield();
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// The procedural meshes that mesh renderers name: unit-sized, centred on the origin, with normals
+// and texture coordinates. Built once, shared by every backend (the null one counts triangles).
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+// "box" 1×1×1; "rounded_box" the same with rounded edges; "sphere" diameter 1; "cylinder"
+// diameter 1, height 2; "cone" diameter 1, height 1, apex up; "quad" 1×1 in the xy plane, facing -z.
+enum class MeshId : uint8_t { Box, RoundedBox, Sphere, Cylinder, Cone, Quad, Count };
+
+struct MeshVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec2 uv;
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint16_t> indices;  // triangles, counter-clockwise seen from outside (right-handed)
+  int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+};
+
+class MeshLibrary {
+ public:
+  // MeshId::Count for a name that is no mesh.
+  static MeshId Find(std::string_view name);
+  static const char* Name(MeshId id);
+  static const MeshData& Get(MeshId id);
+};
+
+}  // namespace engine

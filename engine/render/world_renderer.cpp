@@ -1,0 +1,275 @@
+#include "engine/render/world_renderer.h"
+
+#include <algorithm>
+#include <array>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+namespace {
+
+// Batch key: blending first (opaque before blended), then lighting, mesh and texture.
+uint64_t Key(BlendMode blend, bool lit, MeshId mesh, TextureId texture) {
+  return static_cast<uint64_t>(blend) << 40 | static_cast<uint64_t>(lit) << 32 | static_cast<uint64_t>(mesh) << 16 |
+         texture;
+}
+BlendMode KeyBlend(uint64_t key) { return static_cast<BlendMode>(key >> 40 & 0xff); }
+
+// The radius of a sphere around the origin holding the whole mesh, for frustum culling.
+float BoundingRadius(MeshId id) {
+  static const std::array<float, static_cast<size_t>(MeshId::Count)> radii = [] {
+    std::array<float, static_cast<size_t>(MeshId::Count)> r{};
+    for (size_t i = 0; i < r.size(); ++i)
+      for (const MeshVertex& v : MeshLibrary::Get(static_cast<MeshId>(i)).vertices)
+        r[i] = std::max(r[i], glm::length(v.position));
+    return r;
+  }();
+  return radii[static_cast<size_t>(id)];
+}
+
+struct Frustum {
+  std::array<glm::vec4, 6> planes;
+  explicit Frustum(const glm::mat4& m) {
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
+        r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+  }
+  bool Sees(const glm::vec3& centre, float radius) const {
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+};
+
+glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+bool Contains(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }
+
+}  // namespace
+
+WorldRenderer::WorldRenderer(World& world) : _world(world) {
+  world.AddStageHook(Stage::Render, [this] { Render(); });
+}
+
+void WorldRenderer::Gather(const GameObject* go) {
+  if (!go->activeSelf()) return;
+  for (const auto& c : go->components()) {
+    Component* comp = c.get();
+    if (!comp->IsAlive() || !comp->enabled()) continue;
+    if (auto* mesh = dynamic_cast<const MeshRenderer*>(comp)) {
+      _meshes.push_back(mesh);
+    } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
+      _particles.push_back(ps);
+    } else if (auto* sprite = dynamic_cast<const SpriteRenderer*>(comp)) {
+      _sprites.push_back(sprite);
+    } else if (auto* cam = dynamic_cast<const Camera*>(comp)) {
+      _cameras.push_back(cam);
+    } else if (auto* light = dynamic_cast<const Light*>(comp)) {
+      if (!_light) _light = light;
+    } else if (auto* canvas = dynamic_cast<const Canvas*>(comp)) {
+      // The canvas pass walks its tree; nothing below it draws in the world.
+      _canvases.push_back(canvas);
+      return;
+    }
+  }
+  for (const auto& child : go->children()) Gather(child.get());
+}
+
+void WorldRenderer::Render() {
+  if (!_backend) return;
+  _frame.Clear();
+  _cameras.clear();
+  _meshes.clear();
+  _sprites.clear();
+  _particles.clear();
+  _canvases.clear();
+  _light = nullptr;
+  for (const auto& scene : _world.scenes())
+    for (const auto& root : scene->roots()) Gather(root.get());
+
+  const FrameClock& clock = _world.clock();
+  for (ParticleSystem* ps : _particles) ps->Simulate(clock.deltaTime);
+  for (const MeshRenderer* m : _meshes) {
+    const Material* mat = m->drawnMaterial();
+    if (!mat || mat->scrolledFrame == clock.frameCount || !mat->HasVector("_ScrollSpeed")) continue;
+    const glm::vec4 speed = mat->GetVector("_ScrollSpeed");
+    // Kept within one repeat so the offset never loses precision.
+    mat->scrollOffset = glm::fract(mat->scrollOffset + glm::vec2(speed) * clock.deltaTime);
+    mat->scrolledFrame = clock.frameCount;
+  }
+
+  const glm::ivec2 size = _backend->surfaceSize();
+  _frame.width = size.x;
+  _frame.height = size.y;
+  FrameLight& light = _frame.light;
+  if (_light) {
+    light.direction = glm::normalize(_light->transform()->forward());
+    light.color = glm::vec3(_light->color.r, _light->color.g, _light->color.b) * _light->intensity;
+  } else {
+    light.direction = glm::normalize(RenderSettings::defaultLightDirection);
+    const Color& c = RenderSettings::defaultLightColor;
+    light.color = glm::vec3(c.r, c.g, c.b) * RenderSettings::defaultLightIntensity;
+  }
+  light.ambientSky = {RenderSettings::ambientSky.r, RenderSettings::ambientSky.g, RenderSettings::ambientSky.b};
+  light.ambientGround = {RenderSettings::ambientGround.r, RenderSettings::ambientGround.g,
+                         RenderSettings::ambientGround.b};
+  light.fog = RenderSettings::fog;
+  light.fogStart = RenderSettings::fogStartDistance;
+  light.fogEnd = std::max(RenderSettings::fogEndDistance, RenderSettings::fogStartDistance + 1e-3f);
+
+  // Insertion sort: stable (equal depths keep scene order) without std::stable_sort's buffer.
+  for (size_t i = 1; i < _cameras.size(); ++i)
+    for (size_t j = i; j > 0 && _cameras[j]->depth < _cameras[j - 1]->depth; --j) std::swap(_cameras[j], _cameras[j - 1]);
+  const float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1;
+  for (const Camera* cam : _cameras) CollectCamera(*cam, aspect);
+  _canvas.Collect(_canvases, size, _textures, _frame);
+  _counts = _backend->Draw(_frame, _textures);
+}
+
+void WorldRenderer::Stage(uint64_t key, int sortingOrder, float distance, const InstanceData& data,
+                          const Component* source) {
+  const auto index = static_cast<uint32_t>(_staged.size());
+  _staged.push_back(data);
+  _stagedSources.push_back(source);
+  (KeyBlend(key) == BlendMode::Opaque ? _opaque : _blended).push_back({key, sortingOrder, distance, index, 1});
+}
+
+void WorldRenderer::CollectCamera(const Camera& camera, float aspect) {
+  _opaque.clear();
+  _blended.clear();
+  _staged.clear();
+  _stagedSources.clear();
+  CameraPass pass{};
+  pass.camera = &camera;
+  pass.view = camera.worldToCameraMatrix();
+  pass.projection = camera.projectionMatrix(aspect);
+  pass.position = camera.transform()->position();
+  pass.clearFlags = camera.clearFlags;
+  pass.background = camera.backgroundColor;
+  const Frustum frustum(pass.projection * pass.view);
+  const auto seen = [&](const Component* c) { return camera.Sees(c->gameObject()->layer); };
+
+  for (const MeshRenderer* m : _meshes) {
+    if (!seen(m)) continue;
+    const MeshId mesh = MeshLibrary::Find(m->mesh);
+    if (mesh == MeshId::Count) continue;
+    const glm::mat4 model = m->transform()->localToWorldMatrix();
+    const glm::vec3 centre(model[3]);
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float radius = BoundingRadius(mesh) * scale;
+    if (!frustum.Sees(centre, radius)) continue;
+    // Wholly beyond the fog it would be drawn in the background colour: leave it out.
+    const float distance = glm::distance(centre, pass.position);
+    if (_frame.light.fog && distance - radius > _frame.light.fogEnd) continue;
+    const Material* mat = m->drawnMaterial();
+    static const Material kDefault;
+    if (!mat) mat = &kDefault;
+    BlendMode blend = BlendMode::Opaque;
+    if (Contains(mat->shader, "Additive"))
+      blend = BlendMode::Additive;
+    else if (mat->color.a < 1 || Contains(mat->shader, "Transparent"))
+      blend = BlendMode::Alpha;
+    TextureId texture = TextureRegistry::kWhite;
+    if (!mat->texture.empty())
+      texture = _textures.Find(mat->texture);
+    else if (mat->HasVector("_ScrollSpeed"))
+      texture = TextureRegistry::kStripes;
+    glm::vec2 tiling(1);
+    if (mat->HasVector("_Tiling")) tiling = glm::vec2(mat->GetVector("_Tiling"));
+    const InstanceData data{model, ToVec(mat->color), glm::vec4(mat->scrollOffset, tiling)};
+    Stage(Key(blend, !Contains(mat->shader, "Unlit"), mesh, texture), m->sortingOrder, distance, data, m);
+  }
+  for (const SpriteRenderer* s : _sprites) {
+    if (!seen(s)) continue;
+    const glm::mat4 model = s->transform()->localToWorldMatrix();
+    const glm::vec3 centre(model[3]);
+    const InstanceData data{model, ToVec(s->color), glm::vec4(0, 0, 1, 1)};
+    Stage(Key(BlendMode::Alpha, false, MeshId::Quad, _textures.Find(s->sprite)), s->sortingOrder,
+          glm::distance(centre, pass.position), data, s);
+  }
+  // Particles face the camera; one system is one item, so it stays one run of instances.
+  const glm::mat4 facing = glm::mat4_cast(camera.transform()->rotation());
+  for (ParticleSystem* ps : _particles) {
+    if (!seen(ps) || ps->particleCount() == 0) continue;
+    const BlendMode blend = ps->renderer.blend == ParticleBlend::Additive ? BlendMode::Additive : BlendMode::Alpha;
+    const uint64_t key = Key(blend, false, MeshId::Quad, _textures.Find(ps->renderer.texture));
+    const auto first = static_cast<uint32_t>(_staged.size());
+    const auto& over = ps->overLifetime;
+    ps->ForEachParticle([&](const Particle& p) {
+      const float age = p.startLifetime > 0 ? 1 - p.remainingLifetime / p.startLifetime : 1;
+      const Color start = ToColor(p.startColor);
+      Color c = start;
+      float size = p.startSize;
+      if (over.enabled) {
+        const Color k = Color::LerpUnclamped(Color::White(), over.colorEnd, age);
+        c = {start.r * k.r, start.g * k.g, start.b * k.b, start.a * k.a};
+        size *= 1 + (over.sizeEnd - 1) * age;
+      }
+      glm::mat4 model = facing;
+      model[3] = glm::vec4(p.position, 1);
+      model = glm::scale(model, glm::vec3(size));
+      _staged.push_back({model, ToVec(c), glm::vec4(0, 0, 1, 1)});
+      _stagedSources.push_back(ps);
+    });
+    const glm::vec3 centre = ps->transform()->position();
+    _blended.push_back({key, ps->sortingOrder, glm::distance(centre, pass.position), first,
+                        static_cast<uint32_t>(_staged.size()) - first});
+  }
+
+  std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.key != b.key ? a.key < b.key : a.distance < b.distance;
+  });
+  // Ties keep scene order (the staging index), so equal items never flicker between frames.
+  std::sort(_blended.begin(), _blended.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.first < b.first;
+  });
+  pass.firstBatch = static_cast<uint32_t>(_frame.batches.size());
+  uint64_t lastKey = ~0ull;
+  for (const auto* list : {&_opaque, &_blended}) {
+    lastKey = ~0ull;
+    for (const DrawItem& item : *list) {
+      const auto at = static_cast<uint32_t>(_frame.instances.size());
+      _frame.instances.insert(_frame.instances.end(), _staged.begin() + item.first,
+                              _staged.begin() + item.first + item.count);
+      _frame.instanceSources.insert(_frame.instanceSources.end(), _stagedSources.begin() + item.first,
+                                    _stagedSources.begin() + item.first + item.count);
+      if (item.key == lastKey) {
+        _frame.batches.back().instanceCount += item.count;
+        continue;
+      }
+      lastKey = item.key;
+      _frame.batches.push_back({static_cast<MeshId>(item.key >> 16 & 0xff), static_cast<TextureId>(item.key & 0xffff),
+                                KeyBlend(item.key), (item.key >> 32 & 1) != 0, at, item.count});
+    }
+  }
+  pass.batchCount = static_cast<uint32_t>(_frame.batches.size()) - pass.firstBatch;
+  _frame.cameras.push_back(pass);
+}
+
+bool WorldRenderer::SaveScreenshot(const std::filesystem::path& path, std::string& error) {
+  int w = 0, h = 0;
+  static thread_local std::vector<uint8_t> pixels;
+  if (!_backend || !_backend->ReadPixels(w, h, pixels)) {
+    error = "this renderer has no pixels to save (no window)";
+    return false;
+  }
+  return SavePng(path, w, h, pixels, error);
+}
+
+}  // namespace engine

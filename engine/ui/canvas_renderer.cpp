@@ -1,0 +1,220 @@
+#include "engine/ui/canvas_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/texture_registry.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/font_atlas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kTau = 2 * std::numbers::pi_v<float>;
+
+glm::vec4 ToVec(const Color& c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+// Where a ray from c (inside or on the unit square) at angle a leaves the square.
+glm::vec2 ExitPoint(glm::vec2 c, float a) {
+  const glm::vec2 d(std::cos(a), std::sin(a));
+  float t = 1e9f;
+  for (int k = 0; k < 2; ++k) {
+    if (std::abs(d[k]) < 1e-6f) continue;
+    const float tk = ((d[k] > 0 ? 1.0f : 0.0f) - c[k]) / d[k];
+    if (tk > 1e-6f) t = std::min(t, tk);
+  }
+  return glm::clamp(c + d * t, glm::vec2(0), glm::vec2(1));
+}
+
+struct RadialFill {
+  glm::vec2 centre;
+  float ccwStart;  // radians
+  float range;
+};
+
+RadialFill RadialFor(FillMethod method, int origin) {
+  const float q = kTau / 4;
+  origin = std::clamp(origin, 0, 3);
+  switch (method) {
+    case FillMethod::Radial90: {
+      const glm::vec2 centres[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+      const float starts[] = {0, 3 * q, 2 * q, q};
+      return {centres[origin], starts[origin], q};
+    }
+    case FillMethod::Radial180: {
+      const glm::vec2 centres[] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+      const float starts[] = {0, 3 * q, 2 * q, q};
+      return {centres[origin], starts[origin], 2 * q};
+    }
+    default: {
+      const float starts[] = {3 * q, 0, q, 2 * q};
+      return {{0.5f, 0.5f}, starts[origin], kTau};
+    }
+  }
+}
+
+class LabelSink final : public GlyphSink {
+ public:
+  LabelSink(CanvasRenderer* owner, void (*quad)(CanvasRenderer*, const glm::vec2*, const glm::vec2*, const glm::vec4&),
+            const glm::mat3& m, glm::vec4 tint, float alpha)
+      : _owner(owner), _quad(quad), _m(m), _tint(tint), _alpha(alpha) {}
+  void Emit(const PlacedGlyph& g) override {
+    const glm::vec2 p[4] = {Apply(_m, g.min), Apply(_m, {g.max.x, g.min.y}), Apply(_m, g.max),
+                            Apply(_m, {g.min.x, g.max.y})};
+    const glm::vec2 uv[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
+    _quad(_owner, p, uv, g.sprite ? glm::vec4(1, 1, 1, _alpha) : _tint);
+  }
+
+ private:
+  CanvasRenderer* _owner;
+  void (*_quad)(CanvasRenderer*, const glm::vec2*, const glm::vec2*, const glm::vec4&);
+  glm::mat3 _m;
+  glm::vec4 _tint;
+  float _alpha;
+};
+
+}  // namespace
+
+void CanvasRenderer::Collect(std::vector<const Canvas*>& canvases, glm::ivec2 screen, TextureRegistry& textures,
+                             RenderFrame& frame) {
+  _frame = &frame;
+  _textures = &textures;
+  // Insertion sort: stable and, unlike std::stable_sort, allocation-free.
+  for (size_t i = 1; i < canvases.size(); ++i)
+    for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
+      std::swap(canvases[j], canvases[j - 1]);
+  for (const Canvas* canvas : canvases) {
+    const float scale = canvas->ScaleFactor(screen);
+    const glm::mat3 m(scale, 0, 0, 0, scale, 0, 0, 0, 1);
+    const UiRect rect{{0, 0}, glm::vec2(screen) / scale};
+    float alpha = 1;
+    if (const auto* group = canvas->GetComponent<CanvasGroup>()) alpha = group->alpha;
+    const GameObject* go = canvas->gameObject();
+    // The canvas itself fills the screen; its own graphics and children are laid out inside.
+    if (const auto* image = go->GetComponent<Image>(); image && image->enabled()) DrawImage(*image, m, rect, alpha);
+    if (const auto* label = go->GetComponent<TextLabel>(); label && label->enabled()) DrawText(*label, m, rect, alpha);
+    for (const auto& child : go->children()) Walk(child.get(), m, rect, alpha);
+  }
+}
+
+void CanvasRenderer::Walk(const GameObject* go, const glm::mat3& parentMatrix, const UiRect& parentRect,
+                          float alpha) {
+  if (!go->activeSelf()) return;
+  if (const auto* group = go->GetComponent<CanvasGroup>()) alpha *= group->alpha;
+  if (alpha <= 0) return;
+  glm::mat3 m = parentMatrix;
+  UiRect rect = parentRect;
+  if (const RectTransform* rt = go->rectTransform()) {
+    const RectPlacement p = RectLayout::Place(*rt, parentRect);
+    m = parentMatrix * RectLayout::LocalMatrix(*rt, p);
+    rect = p.local;
+  }
+  for (const auto& c : go->components()) {
+    if (!c->IsAlive() || !c->enabled()) continue;
+    if (const auto* image = dynamic_cast<const Image*>(c.get()))
+      DrawImage(*image, m, rect, alpha);
+    else if (const auto* label = dynamic_cast<const TextLabel*>(c.get()))
+      DrawText(*label, m, rect, alpha);
+  }
+  for (const auto& child : go->children()) Walk(child.get(), m, rect, alpha);
+}
+
+void CanvasRenderer::DrawImage(const Image& image, const glm::mat3& m, const UiRect& rect, float alpha) {
+  const glm::vec4 color = ToVec(image.color, alpha);
+  if (color.a <= 0) return;
+  const FontAtlas& atlas = FontAtlas::Ui();
+  TextureId texture = TextureRegistry::kUiAtlas;
+  AtlasRegion region = atlas.white();
+  if (image.sprite == "coin") {
+    region = atlas.coin();
+  } else if (!image.sprite.empty()) {
+    texture = _textures->Find(image.sprite);
+    region = {{0, 0}, {1, 1}};
+    if (texture == TextureRegistry::kWhite) texture = TextureRegistry::kUiAtlas, region = atlas.white();
+  }
+  const auto point = [&](glm::vec2 n) { return Apply(m, rect.min + n * rect.size()); };
+  const auto uvAt = [&](glm::vec2 n) { return region.uvMin + n * (region.uvMax - region.uvMin); };
+
+  const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+  if (image.type != ImageType::Filled || fill >= 1 ||
+      image.fillMethod == FillMethod::Horizontal || image.fillMethod == FillMethod::Vertical) {
+    glm::vec2 lo(0), hi(1);
+    if (image.type == ImageType::Filled) {
+      if (fill <= 0) return;
+      const int axis = image.fillMethod == FillMethod::Vertical ? 1 : 0;
+      if (image.fillMethod == FillMethod::Horizontal || image.fillMethod == FillMethod::Vertical) {
+        if (image.fillOrigin == 1)
+          lo[axis] = 1 - fill;
+        else
+          hi[axis] = fill;
+      }
+    }
+    const glm::vec2 n[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    const glm::vec2 p[4] = {point(n[0]), point(n[1]), point(n[2]), point(n[3])};
+    const glm::vec2 uv[4] = {uvAt(n[0]), uvAt(n[1]), uvAt(n[2]), uvAt(n[3])};
+    Quad(texture, p, uv, color);
+    return;
+  }
+  if (fill <= 0) return;
+  // Radial: a fan from the centre over the swept angle, through every square corner inside it.
+  const RadialFill r = RadialFor(image.fillMethod, image.fillOrigin);
+  const float sweep = fill * r.range;
+  const float sign = image.fillClockwise ? -1.0f : 1.0f;
+  const float start = image.fillClockwise && r.range < kTau ? r.ccwStart + r.range : r.ccwStart;
+  float steps[8];
+  int count = 0;
+  steps[count++] = 0;
+  for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
+    const glm::vec2 d = corner - r.centre;
+    if (glm::dot(d, d) < 1e-8f) continue;
+    float t = sign * (std::atan2(d.y, d.x) - start);
+    t = std::fmod(std::fmod(t, kTau) + kTau, kTau);
+    if (t > 1e-5f && t < sweep - 1e-5f) {
+      int k = count++;  // insertion keeps the angles in order
+      for (; k > 1 && steps[k - 1] > t; --k) steps[k] = steps[k - 1];
+      steps[k] = t;
+    }
+  }
+  steps[count++] = sweep;
+  for (int i = 0; i + 1 < count; ++i) {
+    const glm::vec2 a = ExitPoint(r.centre, start + sign * steps[i]);
+    const glm::vec2 b = ExitPoint(r.centre, start + sign * steps[i + 1]);
+    Vertex(texture, point(r.centre), uvAt(r.centre), color);
+    Vertex(texture, point(a), uvAt(a), color);
+    Vertex(texture, point(b), uvAt(b), color);
+  }
+}
+
+void CanvasRenderer::DrawText(const TextLabel& label, const glm::mat3& m, const UiRect& rect, float alpha) {
+  const glm::vec4 tint = ToVec(label.color, alpha);
+  if (tint.a <= 0 || label.text.empty()) return;
+  LabelSink sink(
+      this,
+      [](CanvasRenderer* self, const glm::vec2* p, const glm::vec2* uv, const glm::vec4& c) {
+        self->Quad(TextureRegistry::kUiAtlas, p, uv, c);
+      },
+      m, tint, alpha);
+  TextLayout::Place(label.text, label.fontSize, label.alignment, rect.min, rect.max, sink);
+}
+
+void CanvasRenderer::Vertex(TextureId texture, glm::vec2 position, glm::vec2 uv, const glm::vec4& color) {
+  auto& batches = _frame->uiBatches;
+  const auto first = static_cast<uint32_t>(_frame->uiVertices.size());
+  if (batches.empty() || batches.back().texture != texture) batches.push_back({texture, first, 0});
+  _frame->uiVertices.push_back({position, uv, color});
+  ++batches.back().vertexCount;
+}
+
+void CanvasRenderer::Quad(TextureId texture, const glm::vec2* p, const glm::vec2* uv, const glm::vec4& color) {
+  for (int i : {0, 1, 2, 0, 2, 3}) Vertex(texture, p[i], uv[i], color);
+}
+
+}  // namespace engine
+

@@ -1,0 +1,39 @@
+#pragma once
+// CanvasRenderer: the UI pass. Walks each canvas's tree in order (later siblings on top), lays
+// out RectTransforms, multiplies CanvasGroup alphas down the hierarchy and emits the triangles of
+// images (with their fill) and text labels, batched while the texture stays the same.
+#include <vector>
+
+#include <glm/mat3x3.hpp>
+
+#include "engine/render/render_frame.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/text_layout.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Image;
+class TextLabel;
+class TextureRegistry;
+
+class CanvasRenderer {
+ public:
+  // Appends the UI of the canvases (drawn in sorting order, ties in the given order) to frame.
+  void Collect(std::vector<const Canvas*>& canvases, glm::ivec2 screen, TextureRegistry& textures,
+               RenderFrame& frame);
+
+ private:
+  void Walk(const GameObject* go, const glm::mat3& m, const UiRect& rect, float alpha);
+  void DrawImage(const Image& image, const glm::mat3& m, const UiRect& rect, float alpha);
+  void DrawText(const TextLabel& label, const glm::mat3& m, const UiRect& rect, float alpha);
+  void Vertex(TextureId texture, glm::vec2 position, glm::vec2 uv, const glm::vec4& color);
+  // Two triangles; p and uv go bottom-left, bottom-right, top-right, top-left.
+  void Quad(TextureId texture, const glm::vec2* p, const glm::vec2* uv, const glm::vec4& color);
+
+  RenderFrame* _frame = nullptr;
+  TextureRegistry* _textures = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/ui/text_label.h"
+
+#include "engine/ui/text_layout.h"
+
+namespace engine {
+
+float TextLabel::preferredWidth() const { return TextLayout::Measure(text, fontSize).x; }
+float TextLabel::preferredHeight() const { return TextLayout::Measure(text, fontSize).y; }
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "gameplay/autoplay_run.h"
+
+#include "arena/arena_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/world.h"
+#include "engine/input/input_simulator.h"
+#include "framework/core/event_id.h"
+#include "framework/core/event_manager.h"
+#include "gameplay/gameplay_controller.h"
+#include "gameplay/gameplay_scene_controller.h"
+#include "gameplay/gameplay_status.h"
+#include "gameplay/score_controller.h"
+#include "songs/song_controller.h"
+#include "songs/song_info.h"
+
+namespace game {
+
+namespace {
+
+// Waits for an async operation by running frames; false when it takes unreasonably long.
+template <class Pred>
+bool RunUntil(engine::World& world, double step, Pred done, long long& frames, int maxFrames = 600) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    world.Tick(step);
+    ++frames;
+  }
+  return done();
+}
+
+}  // namespace
+
+AutoplayResult AutoplayRun::Play(engine::World& world, engine::InputSimulator& input, const AutoplayOptions& options) {
+  AutoplayResult result;
+  const auto song = SongController::PlayingSong;
+  if (!song) {
+    result.error = "no song to play";
+    return result;
+  }
+  result.song = song->AssetID;
+  const bool unlocked = song->UnlockedSong && song->UnlockedSong->GetValue();
+  result.version = unlocked ? "full" : "demo";
+  if (!(unlocked ? song->RawDataSong : song->RawDataDemo)) {
+    result.error = "the " + result.version + " version of '" + song->AssetID + "' is not loaded";
+    return result;
+  }
+
+  // Whoever listens on the bus outlives the runs: one object for the whole autoplay.
+  auto* listener = engine::GameObject::Create("Autoplay");
+  engine::DontDestroyOnLoad(listener);
+  bool reviveOffered = false, finishedRun = false, died = false;
+  KivEventManager::StartListening(KivEventID::Gameplay_ReviveUI, listener, [&](const Payload&) { reviveOffered = true; });
+  KivEventManager::StartListening(KivEventID::Gameplay_FinishUI, listener, [&](const Payload&) { finishedRun = true; });
+  KivEventManager::StartListening(KivEventID::Gameplay_Die, listener, [&](const Payload&) { died = true; });
+
+  GameplayStatus::Reset();
+  AutoplayBot bot(input, options.skill, options.seed);
+  for (;;) {
+    reviveOffered = finishedRun = died = false;
+    auto load = engine::SceneManager::LoadSceneAsync(kSceneName, engine::LoadSceneMode::Additive);
+    if (!load || !RunUntil(world, options.step, [&] { return load->isDone(); }, result.frames)) {
+      result.error = "the gameplay scene did not load";
+      break;
+    }
+    // The scene controller copies the template on its first frame.
+    GameplayController* c = nullptr;
+    RunUntil(
+        world, options.step,
+        [&] {
+          auto* scene = GameplaySceneController::Instance();
+          c = scene ? scene->GameplayController.Get() : nullptr;
+          return c != nullptr;
+        },
+        result.frames, 10);
+    if (!c || !c->MainData || !c->MainData->DataTiles) {
+      result.error = "the run could not be set up";
+      break;
+    }
+    result.tiles = std::max(0, static_cast<int>(c->MainData->DataTiles->size()) - 1);
+    const int startTile = c->ScoreController ? c->ScoreController->TileIndex : 0;
+    // Long enough for the countdown, the song from the seek time and the closing jump, with room.
+    const float remaining = c->MainData->DataTiles->back().timestamp - c->SeekTime;
+    const long long budget = static_cast<long long>((remaining + c->BeatDuration * 10 + 30) / options.step);
+    long long spent = 0;
+    ScoreStatusCounts counts;
+    while (!reviveOffered && !finishedRun && spent < budget) {
+      bot.Steer(*c);
+      world.Tick(options.step);
+      ++result.frames;
+      ++spent;
+      if (options.afterFrame) options.afterFrame();
+      if (c->ScoreController) counts = c->ScoreController->Counts;
+      if (c->GameplayState == GameplayState::Playing || c->GameplayState == GameplayState::End)
+        result.levelSeconds = c->PlayingTime;
+    }
+    result.perfect += counts.Perfect;
+    result.great += counts.Great;
+    result.cool += counts.Cool;
+    if (c->ScoreController) result.landed += c->ScoreController->TileIndex - startTile;
+    result.score = GameplayStatus::CurrentScore;
+    result.rank = GameplayStatus::CurrentRank;
+    if (finishedRun) {
+      result.finished = true;
+      break;
+    }
+    if (!reviveOffered) {
+      result.error = "the run did not end";
+      break;
+    }
+    const int missed = GameplayStatus::CurrentTileIndex + 1;
+    // Unload this run; the next copy resumes from the status the revive offer stored.
+    auto unload = engine::SceneManager::UnloadSceneAsync(kSceneName);
+    RunUntil(world, options.step, [&] { return !unload || unload->isDone(); }, result.frames);
+    if (result.revives >= options.revives) {
+      result.diedAtTile = missed;
+      break;
+    }
+    ++result.revives;
+  }
+  (void)died;
+  if (engine::SceneManager::GetSceneByName(kSceneName)) engine::SceneManager::UnloadSceneAsync(kSceneName);
+  engine::Destroy(listener);
+  return result;
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// AutoplayRun: one run of the playing song by the autoplay bot in the current world. It loads the
+// gameplay scene, steers every frame through the input simulator, takes revives by reloading the
+// scene from the run status (as the revive screen does), and reports how the run went.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "gameplay/autoplay_bot.h"
+
+namespace engine {
+class InputSimulator;
+class World;
+}  // namespace engine
+
+namespace game {
+
+class SongInfo;
+
+struct AutoplayOptions {
+  AutoplayBot::Skill skill = AutoplayBot::Skill::Perfect;
+  int revives = 0;
+  uint64_t seed = 1;
+  double step = 1.0 / 60.0;
+  // Called after every frame; the real-time mode paces the frames here.
+  std::function<void()> afterFrame;
+};
+
+struct AutoplayResult {
+  std::string song;
+  std::string version;  // "demo" or "full": the version the game picks for the song
+  int tiles = 0;        // tiles to land on (the start tile excluded)
+  int landed = 0, perfect = 0, great = 0, cool = 0;
+  int score = 0;
+  float rank = 0;
+  bool finished = false;
+  std::optional<int> diedAtTile;
+  int revives = 0;
+  float levelSeconds = 0;  // the level clock when the run ended
+  long long frames = 0;
+  std::string error;  // set when the run could not be played
+};
+
+class AutoplayRun {
+ public:
+  static constexpr const char* kSceneName = "Gameplay Scene";
+
+  // Plays SongController::PlayingSong, which must be loaded (its clip may be missing: a silent clock).
+  static AutoplayResult Play(engine::World& world, engine::InputSimulator& input, const AutoplayOptions& options);
+};
+
+}  // namespace game

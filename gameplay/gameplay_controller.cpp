@@ -1,0 +1,247 @@
+#include "gameplay/gameplay_controller.h"
+
+#include "arena/arena_controller.h"
+#include "arena/arena_path_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "framework/core/event_id.h"
+#include "framework/tween/value_tween_action.h"
+#include "framework/util/func_go.h"
+#include "gameplay/action_controller.h"
+#include "gameplay/audio_controller.h"
+#include "gameplay/camera_controller.h"
+#include "gameplay/gameplay_config_fields.h"
+#include "gameplay/map_color_controller.h"
+#include "gameplay/map_controller.h"
+#include "gameplay/player_controller.h"
+#include "gameplay/score_controller.h"
+#include "gameplay/swipe_controller.h"
+#include "songs/song_info.h"
+
+namespace game {
+
+namespace {
+const GameplayConfigFields& Config() {
+  static const GameplayConfigFields defaults;
+  const GameplayConfigFields* c = GameplayConfigFields::Instance();
+  return c ? *c : defaults;
+}
+}  // namespace
+
+void GameplayController::InitializeBeforeLoad(float seekTime, int tileIndex, int score, int oldScore) {
+  GameplayState = game::GameplayState::None;
+  SeekTime = seekTime;
+  if (ScoreController) {
+    ScoreController->TileIndex = tileIndex;
+    ScoreController->Score = score;
+    ScoreController->OldScore = oldScore;
+  }
+}
+
+void GameplayController::InitializeAudio(const SongInfo& songInfo) {
+  const bool unlocked = songInfo.UnlockedSong && songInfo.UnlockedSong->GetValue();
+  if (unlocked)
+    InitializeAudio(songInfo.ClipSong, songInfo.RawDataSong);
+  else
+    InitializeAudio(songInfo.ClipDemo, songInfo.RawDataDemo);
+}
+
+void GameplayController::InitializeAudio(std::shared_ptr<const engine::AudioClip> clip,
+                                         std::shared_ptr<const OnsetRawData> rawData) {
+  if (AudioController) AudioController->Initialize(std::move(clip));
+  MainData = std::make_shared<GameMusicData>(std::move(rawData));
+  // Missing data plays as an empty level rather than failing later on every read.
+  RawData = MainData->RawData;
+  BeatDuration = RawData->BeatDuration();
+  PlayingTime = SeekTime;
+  if (AudioController) {
+    AudioController->SetTime(SeekTime + RawData->AudioStartTime());
+    // Without a song range the song plays at the player's volume, unfaded.
+    if (MainData->DataSongRange) AudioController->SetVolume(*MainData->DataSongRange);
+  }
+  CurrentTimeDelayTouch = Config().TimeDelayTouch;
+}
+
+void GameplayController::InitializeAfterAll() {
+  if (ArenaPathController) ArenaPathController->Initialize();
+  if (MapController) MapController->Initialize();
+  if (ArenaController) ArenaController->Initialize();
+  if (CameraController) CameraController->Initialize();
+  if (PlayerController) PlayerController->Initialize();
+  if (ScoreController) ScoreController->DeactiveStatusText();
+  SetupFirstChangeColor();
+  SetupHighlightRange();
+  SetupTile();
+  SetupEventDispatcher();
+  GameplayState = game::GameplayState::Initialize;
+}
+
+void GameplayController::ApplyColor(MapColorID color) {
+  if (ArenaController) ArenaController->UpdateColor(color);
+  if (MapController) {
+    if (MapController->CurrentMapController) MapController->CurrentMapController->UpdateColor(color);
+    MapController->ActiveChangeColor(true);
+  }
+}
+
+void GameplayController::SetupFirstChangeColor() {
+  if (!MapController) return;
+  struct Show {
+    MapColorID colors[3];
+    bool pending[3] = {true, true, true};
+  };
+  Show show{{MapController->DequeueColorID(), MapController->DequeueColorID(), MapController->DequeueColorID()}};
+  _firstChangeColor = KivValueTweenAction::AddValueTweenAction(
+                          0, kFirstChangeColorDuration, kFirstChangeColorDuration, {},
+                          [this, show](float v) mutable {
+                            // One colour per step at most, so a long frame spreads them out.
+                            for (int k = 0; k < 3; ++k) {
+                              if (v > static_cast<float>(k + 1) && show.pending[k]) {
+                                show.pending[k] = false;
+                                ApplyColor(show.colors[k]);
+                                break;
+                              }
+                            }
+                          })
+                          .SetLink(this);
+}
+
+void GameplayController::SetupHighlightRange() {
+  if (!MainData || !MainData->DataHighLightRanges || !ActionController) return;
+  auto timeOf = [this](int tileIndex, float& out) {
+    for (const auto& t : *MainData->DataTiles)
+      if (t.tileIndex == tileIndex) {
+        out = t.timestamp;
+        return true;
+      }
+    return false;
+  };
+  for (const auto& range : *MainData->DataHighLightRanges) {
+    float t1 = 0, t2 = 0;
+    if (!MainData->DataTiles || !timeOf(range.fromTileIndex, t1) || !timeOf(range.toTileIndex, t2)) continue;
+    ActionController->AddTimeAction(t1, [this] {
+      IsHighlighting = true;
+      if (MapController) MapController->ActiveHighlight(true);
+    });
+    ActionController->AddTimeAction(t2, [this] {
+      if (MapController) MapController->ActiveHighlight(false);
+      IsHighlighting = false;
+    });
+  }
+}
+
+void GameplayController::SetupTile() {
+  if (!ArenaController || !MapController || !ActionController) return;
+  for (TileController* tile : ArenaController->TileControllers) {
+    if (!tile->IsTileColorChange) continue;
+    const MapColorID color = MapController->DequeueColorID();
+    tile->UpdateColor(color, false);
+    ActionController->AddTimeAction(tile->Timestamp, [this, color] {
+      if (PlayVibration) PlayVibration();
+      ApplyColor(color);
+    });
+  }
+}
+
+void GameplayController::SetupEventDispatcher() {
+  KivEventManager::StartListening(KivEventID::Gameplay_Die, this, &GameplayController::OnDie);
+  KivEventManager::StartListening(KivEventID::Gameplay_End, this, &GameplayController::OnEnd);
+  KivEventManager::StartListening(KivEventID::Gameplay_BackToHome, this, &GameplayController::OnBackToHome);
+}
+
+void GameplayController::BatchedUpdate() {
+  switch (GameplayState) {
+    case game::GameplayState::Playing:
+      if (AudioController) PlayingTime = AudioController->AudioTime - RawData->AudioStartTime();
+      break;
+    case game::GameplayState::Initialize:
+      CurrentTimeDelayTouch -= engine::Time::deltaTime();
+      if (CurrentTimeDelayTouch > 0) {
+        KivEventManager::EmitEvent(KivEventID::Gameplay_TimerGameplayUI, Payload(CurrentTimeDelayTouch));
+        break;
+      }
+      KivEventManager::EmitEvent(KivEventID::Gameplay_TimerGameplayUI, Payload(-1.0f));
+      GameplayState = game::GameplayState::Ready;
+      StartRoutine(KivFuncGO::WaitRoutine(
+          [this] { return AudioController && AudioController->AudioState != game::AudioState::None; },
+          [this] {
+            if (!SwipeController) return;
+            SwipeController->StartPlay();
+            SwipeController->OnPositionChanged.push_back([this](float) { StartPlay(); });
+          }));
+      break;
+    default:
+      break;
+  }
+}
+
+void GameplayController::StartPlay() {
+  // The start trigger stays in the swipe list until the player replaces it: start only once.
+  if (GameplayState != game::GameplayState::Ready) return;
+  KivEventManager::EmitEvent(KivEventID::Gameplay_StartGameplayUI);
+  if (AudioController) AudioController->StartPlay();
+  if (PlayerController) PlayerController->StartPlay();
+  if (MapController) MapController->StartPlay();
+  GameplayState = game::GameplayState::Playing;
+}
+
+void GameplayController::DestroySwipe() {
+  if (SwipeController) engine::Destroy(SwipeController->gameObject());
+}
+
+void GameplayController::OnDie(const Payload&) {
+  if (GameplayState != game::GameplayState::Playing) return;
+  DestroySwipe();
+  if (AudioController) AudioController->StopPlay();
+  if (MapController) MapController->StopPlay();
+  if (PlayerController) PlayerController->StopPlay();
+  GameplayState = game::GameplayState::End;
+  StartRoutine(KivFuncGO::DelayRoutine([this] { GameRevive(); }, BeatDuration * 3));
+}
+
+void GameplayController::GameRevive() {
+  GameplayStatus::Reset();
+  if (ScoreController) {
+    GameplayStatus::CurrentTileIndex = ScoreController->TileIndex;
+    GameplayStatus::CurrentPlayingTime = MainData ? MainData->OnsetIndexToTime(ScoreController->TileIndex) : 0.0f;
+    GameplayStatus::CurrentScore = ScoreController->Score;
+    GameplayStatus::CurrentRank = ScoreController->GetCurrentRank();
+  }
+  GameplayStatus::ResetColor = false;
+  if (MapController) GameplayStatus::CurrentMapColorID = static_cast<int>(MapController->CurrentColorID);
+  if (ScoreController) ScoreController->SaveBestScore();
+  KivEventManager::EmitEvent(KivEventID::Gameplay_ReviveUI);
+}
+
+void GameplayController::OnEnd(const Payload&) {
+  if (GameplayState != game::GameplayState::Playing) return;
+  DestroySwipe();
+  GameplayState = game::GameplayState::End;
+  GameEnd();
+}
+
+void GameplayController::GameEnd() {
+  if (ScoreController) {
+    GameplayStatus::CurrentTileIndex = ScoreController->TileIndex;
+    GameplayStatus::CurrentScore = ScoreController->Score;
+    GameplayStatus::CurrentRank = ScoreController->GetCurrentRank();
+  }
+  GameplayStatus::CurrentPlayingTime = PlayingTime;
+  GameplayStatus::ResetColor = true;
+  if (ScoreController) ScoreController->SaveBestScore();
+  KivEventManager::EmitEvent(KivEventID::Gameplay_FinishUI);
+}
+
+void GameplayController::OnBackToHome(const Payload&) {
+  DestroySwipe();
+  _firstChangeColor.Kill();
+  // A revive offer still pending would write the left run back into the status.
+  StopAllRoutines();
+  if (AudioController) AudioController->StopPlay();
+  if (MapController) MapController->StopPlay();
+  if (PlayerController) PlayerController->StopPlay();
+  GameplayStatus::Reset();
+  GameplayState = game::GameplayState::End;
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+// The frame limiter's schedule and the frame-time statistics.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/platform/frame_limiter.h"
+#include "engine/render/render_stats.h"
+
+using engine::FrameLimiter;
+using namespace std::chrono_literals;
+
+TEST(FrameLimiter, KeepsAStrideAndStartsAfreshWhenFarBehind) {
+  const FrameLimiter::Clock::time_point t0{1s};
+  const auto period = std::chrono::duration_cast<FrameLimiter::Clock::duration>(16667us);
+  struct Case {
+    FrameLimiter::Clock::time_point previous, now, next;
+  } cases[] = {
+      {{}, t0, t0 + period},                                // the first frame
+      {t0, t0 + 5ms, t0 + period},                          // early: wait for the stride
+      {t0, t0 + 20ms, t0 + period},                         // a little late: no wait, stride kept
+      {t0, t0 + 2 * period + 1ms, t0 + 2 * period + 1ms + period},  // over a frame late: resync
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FrameLimiter::NextDeadline(c.previous, c.now, period), c.next)
+        << std::chrono::duration<double, std::milli>(c.now - t0).count();
+}
+
+TEST(RenderStats, PercentilesAndDrawCallFigures) {
+  engine::RenderStats stats;
+  EXPECT_EQ(stats.CpuPercentileMs(0.5), 0);
+  for (int i = 1; i <= 100; ++i) stats.Add({i % 10 == 0 ? 40 : 20, 1000, static_cast<double>(i) / 10});
+  stats.Add({25, 1000, 250});  // beyond the histogram
+  EXPECT_EQ(stats.frames(), 101);
+  EXPECT_NEAR(stats.CpuPercentileMs(0.5), 5.1, 0.011);
+  EXPECT_NEAR(stats.CpuPercentileMs(0.9), 9.1, 0.011);
+  EXPECT_NEAR(stats.CpuPercentileMs(0.99), 10.0, 0.011);
+  EXPECT_EQ(stats.CpuPercentileMs(1.0), 250);
+  EXPECT_EQ(stats.maxDrawCalls(), 40);
+  EXPECT_NEAR(stats.meanDrawCalls(), (90 * 20 + 10 * 40 + 25) / 101.0, 1e-9);
+  EXPECT_NE(stats.Report().find("p99"), std::string::npos);
+}
