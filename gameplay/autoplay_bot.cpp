@@ -66,10 +66,8 @@ void AutoplayBot::Steer(GameplayController& c) {
   }
   if (c.GameplayState == GameplayState::None || !c.ArenaController || !c.ScoreController || !c.MainData) return;
   const glm::vec2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
-  const engine::Rect area = swipe->TouchArea;
-  const glm::vec2 centre = area.width > 0 && area.height > 0
-                               ? glm::vec2(area.x + area.width / 2, area.y + area.height / 2)
-                               : screen * 0.5f;
+  const engine::Rect area = swipe->ScreenTouchArea();
+  const glm::vec2 centre(area.x + area.width / 2, area.y + area.height / 2);
   if (!_down || _pressedOn != swipe) {
     if (_down && !_lifted) {
       _input.FingerUp(_finger);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/ui/rect_layout.h"
 #include "songs/game_preferences.h"
 
 namespace game {
@@ -76,10 +78,21 @@ void SwipeController::SetTargetPosition(float x) {
   _consolePosition = std::clamp(x, -kTargetLimit, kTargetLimit);
 }
 
+engine::Rect SwipeController::ScreenTouchArea() const {
+  if (TouchArea.width > 0 && TouchArea.height > 0) return TouchArea;
+  const glm::vec2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+  // The object's own layout rectangle over the whole screen, when it has one.
+  if (const auto* rect = dynamic_cast<const engine::RectTransform*>(transform())) {
+    const engine::RectPlacement placed = engine::RectLayout::Place(*rect, engine::UiRect{glm::vec2(0), screen});
+    const glm::vec2 min = placed.pivotPosition + placed.local.min, max = placed.pivotPosition + placed.local.max;
+    if (max.x > min.x && max.y > min.y) return {min.x, min.y, max.x - min.x, max.y - min.y};
+  }
+  return {0, 0, screen.x, screen.y};
+}
+
 bool SwipeController::InTouchArea(glm::vec2 p) const {
-  if (TouchArea.width <= 0 || TouchArea.height <= 0) return true;
-  return p.x >= TouchArea.x && p.x < TouchArea.x + TouchArea.width && p.y >= TouchArea.y &&
-         p.y < TouchArea.y + TouchArea.height;
+  const engine::Rect area = ScreenTouchArea();
+  return p.x >= area.x && p.x < area.x + area.width && p.y >= area.y && p.y < area.y + area.height;
 }
 
 void SwipeController::TrackPointers() {

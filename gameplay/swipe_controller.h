@@ -28,11 +28,13 @@ class SwipeController : public GameplayChildBatch {
   float MoveXSmoothness = 1;
   bool IsStartUpdate = false;
   std::vector<std::function<void(float)>> OnPositionChanged{[](float) {}};
-  // The touch area in screen pixels (origin bottom-left); an empty rectangle is the whole screen.
+  // The touch area in screen pixels (origin bottom-left). When empty, the object's own layout
+  // rectangle over the screen (or the whole screen without one).
   engine::Rect TouchArea;
 
   void StartPlay();
   float ScreenToBallPositionX(glm::vec2 screenPosition) const;
+  engine::Rect ScreenTouchArea() const;
   // The touch area's pointer handlers.
   void OnPointerDown() { ++_pointerCount; }
   void OnPointerUp() { --_pointerCount; }

@@ -3,16 +3,20 @@
 #include "arena/arena_controller.h"
 #include "arena/arena_path_controller.h"
 #include "content/looks/map_schemes.h"
+#include "content/prefabs/character_prefab.h"
 #include "content/prefabs/map_prefab.h"
 #include "content/prefabs/prefab_parts.h"
 #include "content/prefabs/tile_prefab.h"
 #include "engine/audio/audio_source.h"
+#include "engine/render/camera.h"
 #include "engine/core/transform.h"
 #include "engine/ui/text_label.h"
 #include "gameplay/action_controller.h"
 #include "gameplay/audio_controller.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/map_controller.h"
+#include "gameplay/player_action_controller.h"
+#include "gameplay/player_anim_controller.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/score_controller.h"
 #include "gameplay/swipe_controller.h"
@@ -20,8 +24,16 @@
 namespace game::content {
 
 namespace {
-// Behind and above the character, looking down the path.
+// The camera rig rides the path; the camera sits on a child offset behind and above the
+// character, pitched down so the character stands in the lower third.
 const glm::vec3 kCameraOffset(0, 11, -18);
+constexpr float kCameraPitch = 18;  // degrees down
+constexpr float kCameraFieldOfView = 60;
+
+// A short bright wake behind the character during a Perfect streak, and the landing bursts.
+const EffectLook kTrailLook{engine::Color(1.0f, 0.92f, 0.45f, 0.85f), true, 1, 50, 120, 0.45f, 0.5f};
+const EffectLook kPerfectBurstLook{engine::Color(1.0f, 0.85f, 0.3f), false, 0.3f, 80, 40, 0.5f, 0.45f};
+const EffectLook kGreatBurstLook{engine::Color(0.55f, 0.85f, 1.0f), false, 0.3f, 50, 25, 0.4f, 0.35f};
 
 std::shared_ptr<const TileSwitchParam> LayoutParam() {
   static std::shared_ptr<const TileSwitchParam> param = TileSwitchParam::Load();
@@ -72,17 +84,30 @@ GameplayController* BuildGameplayTemplate(engine::GameObject* parent) {
 
   auto* playerObject = engine::GameObject::Create("Player", root);
   auto* player = playerObject->AddComponent<PlayerController>();
+  auto* action = playerObject->AddComponent<PlayerActionController>();
+  auto* anim = playerObject->AddComponent<PlayerAnimController>();
+  player->PlayerActionController = action;
+  player->PlayerAnimController = anim;
+  action->PlayerController = player;
   auto* character = engine::GameObject::Create("Character", playerObject);
-  // A stand-in body until the characters are modelled.
-  AddMesh(character, "Body", "sphere", SharedMaterial("Character Body", engine::Color(0.98f, 0.98f, 0.96f)),
-          glm::vec3(0, 1.2f, 0), glm::vec3(2.2f));
   player->Character = character->transform();
+  // The body is what falls after a miss; the models of the five characters hang below it.
+  auto* body = engine::GameObject::Create("Body", character);
+  action->Body = body->transform();
+  player->PlayerRenders = BuildCharacters(body);
+  player->PlayerTrailFX = AddEffect(character, "Trail", kTrailLook, glm::vec3(0, 0.8f, -0.6f));
+  player->PlayerTrailFX->gameObject()->SetActive(true);
   controller->PlayerController = player;
 
   auto* cameraObject = engine::GameObject::Create("Camera", root);
   auto* camera = cameraObject->AddComponent<CameraController>();
   auto* rig = engine::GameObject::Create("Camera Rig", cameraObject);
-  engine::GameObject::Create("Main Camera", rig)->transform()->localPosition = kCameraOffset;
+  auto* mainCamera = engine::GameObject::Create("Main Camera", rig);
+  mainCamera->transform()->localPosition = kCameraOffset;
+  mainCamera->transform()->localRotation = glm::angleAxis(glm::radians(kCameraPitch), glm::vec3(1, 0, 0));
+  auto* lens = mainCamera->AddComponent<engine::Camera>();
+  lens->fieldOfView = kCameraFieldOfView;
+  lens->farClipPlane = 400;
   camera->CameraGameplay = rig->transform();
   controller->CameraController = camera;
 
@@ -93,6 +118,11 @@ GameplayController* BuildGameplayTemplate(engine::GameObject* parent) {
   score->PerfectObject = AddWord(words, "Perfect", "PERFECT", engine::Color(1.0f, 0.88f, 0.3f));
   score->GreatObject = AddWord(words, "Great", "GREAT", engine::Color(0.55f, 0.85f, 1.0f));
   score->CoolObject = AddWord(words, "Cool", "COOL", engine::Color(0.9f, 0.9f, 0.9f));
+  score->PerfectText = score->PerfectObject->GetComponent<engine::TextLabel>();
+  score->PerfectParticle = AddEffect(character, "Perfect Burst", kPerfectBurstLook, glm::vec3(0, 1.5f, 0));
+  score->PerfectParticle->gameObject()->SetActive(true);
+  score->GreatParticle = AddEffect(character, "Great Burst", kGreatBurstLook, glm::vec3(0, 1.5f, 0));
+  score->GreatParticle->gameObject()->SetActive(true);
   controller->ScoreController = score;
 
   auto* mapObject = engine::GameObject::Create("Map", root);

@@ -48,6 +48,10 @@ class GameplaySceneTest : public tt::test::PrefsTest {
     PrefsTest::SetUp();
     GameplayStatus::Reset();
     GameplayConfigFields::ResetInstance();
+    // These runs script their outcomes (the miss, the end) by events: the character never falls.
+    auto immortal = std::make_shared<GameplayConfigFields>(*GameplayConfigFields::Instance());
+    immortal->IsImmortal = true;
+    GameplayConfigFields::ResetInstance(immortal);
     KivRandom::SetSeed(21);
     content::RegisterGameplayScene();
     auto song = std::make_shared<SongInfo>();
@@ -63,6 +67,7 @@ class GameplaySceneTest : public tt::test::PrefsTest {
   void TearDown() override {
     SongController::PlayingSong.reset();
     GameplayStatus::Reset();
+    GameplayConfigFields::ResetInstance();
     PrefsTest::TearDown();
   }
 
@@ -91,7 +96,8 @@ class GameplaySceneTest : public tt::test::PrefsTest {
   // Runs frames until the level clock passes until, checking after every frame that exactly the
   // tiles inside their display window are shown and that colour changes come at their tiles.
   void PlayUntil(GameplayController* c, float until) {
-    while (c->PlayingTime < until) {
+    for (int guard = 0; c->PlayingTime < until; ++guard) {
+      ASSERT_LT(guard, 3000) << "the level clock stopped at " << c->PlayingTime;
       tw.Step();
       const float t = c->PlayingTime;
       for (const TileRecord& r : records) {
