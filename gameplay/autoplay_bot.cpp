@@ -84,7 +84,8 @@ void AutoplayBot::Steer(GameplayController& c) {
   }
 
   // The next tile to land on, aimed at from a little before its landing; until then the last one.
-  const int tileCount = static_cast<int>(c.ArenaController->TileControllers.size());
+  // Tiles leave the arena's list once passed: count the level's.
+  const int tileCount = c.MainData->DataTiles ? static_cast<int>(c.MainData->DataTiles->size()) : 0;
   int next = c.ScoreController->TileIndex + 1;
   if (next >= tileCount) return;
   TileController* tile = TileAt(c, next);

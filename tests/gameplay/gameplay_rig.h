@@ -82,6 +82,9 @@ inline MapColorController* BuildTestMap(engine::GameObject* parent, MapTypeID ty
         engine::GameObject::Create("Highlight " + std::to_string(k), envObject)->AddComponent<engine::ParticleSystem>());
   map->MapEnvironment->ChangeColorFX =
       engine::GameObject::Create("Change", envObject)->AddComponent<engine::ParticleSystem>();
+  // As the content's effects: they play when the map says so, not when they wake.
+  for (auto* ps : map->MapEnvironment->HighLightFX) ps->main.playOnAwake = false;
+  map->MapEnvironment->ChangeColorFX->main.playOnAwake = false;
   return map;
 }
 
