@@ -10,6 +10,10 @@ namespace app {
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"level", "level FILE [--seed N] [--json]", "parse an onset text (or a song package), lay out its level and print it", RunLevel},
+      {"autoplay",
+       "autoplay (--song ID | --package PATH | --onset FILE) [--skill perfect|sloppy] [--revives N] [--seed N]"
+       " [--json] [--realtime]",
+       "play one run with a bot that steers through simulated drags", RunAutoplay},
       {"serve", "serve DIR [--port P] [--host 127.0.0.1]", "serve the song packages of DIR over HTTP", RunServe},
   };
   return commands;

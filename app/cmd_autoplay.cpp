@@ -1,0 +1,291 @@
+// `tempotrail autoplay (--song ID | --package PATH | --onset FILE) [--skill perfect|sloppy]
+// [--revives N] [--seed N] [--json] [--realtime]`: one run played by the bot through simulated
+// drags, headless on the null audio device, in fixed 1/60 s steps (paced to the clock with
+// --realtime). Unless a data folder is named, the run keeps its preferences in a temporary one.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "app/commands.h"
+#include "app/paths.h"
+#include "content/scenes/gameplay_scene.h"
+#include "engine/assets/asset_bundle.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input_simulator.h"
+#include "engine/prefs/preference_store.h"
+#include "flow/game_launch.h"
+#include "gameplay/autoplay_run.h"
+#include "songs/achievement_controller.h"
+#include "songs/song_controller.h"
+#include "songs/song_description.h"
+#include "songs/song_info.h"
+#include "songs/song_list.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kStep = 1.0 / 60.0;
+
+struct AutoplayArgs {
+  CommonOptions common;
+  std::string song, package, onset;
+  game::AutoplayBot::Skill skill = game::AutoplayBot::Skill::Perfect;
+  int revives = 0;
+  bool json = false;
+  bool realtime = false;
+};
+
+// Parses the arguments; "" when they are fine, else the message for the usage error.
+std::string Parse(const Args& args, AutoplayArgs& out) {
+  int sources = 0;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string error;
+    if (ParseCommonOption(args, i, out.common, error)) {
+      if (!error.empty()) return error;
+      continue;
+    }
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) return false;
+      into = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--song" || a == "--package" || a == "--onset") {
+      if (!value(v) || v.empty()) return "option '" + a + "' needs a value";
+      (a == "--song" ? out.song : a == "--package" ? out.package : out.onset) = v;
+      ++sources;
+    } else if (a == "--skill") {
+      if (!value(v)) return "option '--skill' needs a value";
+      if (v == "perfect")
+        out.skill = game::AutoplayBot::Skill::Perfect;
+      else if (v == "sloppy")
+        out.skill = game::AutoplayBot::Skill::Sloppy;
+      else
+        return "--skill takes perfect or sloppy, not '" + v + "'";
+    } else if (a == "--revives") {
+      if (!value(v)) return "option '--revives' needs a value";
+      auto n = ParseInteger(v);
+      if (!n || *n < 0 || *n > 1000) return "--revives takes a whole number from 0 to 1000, not '" + v + "'";
+      out.revives = static_cast<int>(*n);
+    } else if (a == "--json") {
+      out.json = true;
+    } else if (a == "--realtime") {
+      out.realtime = true;
+    } else if (!a.empty() && a[0] == '-') {
+      return "unknown option '" + a + "'";
+    } else {
+      return "unexpected argument '" + a + "'";
+    }
+  }
+  if (sources != 1) return "autoplay needs exactly one of --song ID, --package PATH or --onset FILE";
+  return "";
+}
+
+// A temporary data folder, removed when the run is over.
+struct ScratchDir {
+  fs::path path;
+  ScratchDir() {
+    std::random_device rd;
+    path = fs::temp_directory_path() / ("tempotrail-autoplay-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(path);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+template <class Pred>
+bool TickUntil(engine::World& world, Pred done, double maxSeconds) {
+  const auto start = std::chrono::steady_clock::now();
+  while (!done()) {
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > maxSeconds) return false;
+    world.Tick(kStep);
+    // Packages open and download on worker threads: give them the time the frames stand for.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// A song of the catalogue, downloaded if need be and loaded in the version the game picks.
+std::string LoadCatalogueSong(engine::World& world, const std::string& id) {
+  {
+    engine::BuildScope scope;
+    engine::GameObject::Create("Achievements")->AddComponent<game::AchievementController>()->GetListAchievementData();
+    engine::GameObject::Create("Songs")->AddComponent<game::SongList>()->SongDescriptions =
+        game::SongDescription::LoadCatalogue();
+    engine::GameObject::Create("Song Controller")->AddComponent<game::SongController>();
+  }
+  world.Tick(kStep);
+  auto song = game::SongList::GetSong(id);
+  if (!song) return "no song '" + id + "' in the catalogue";
+  game::SongController::PlayingSong = song;
+  bool done = false, ok = false;
+  song->OnTotalFinish += [&](bool success) {
+    done = true;
+    ok = success;
+  };
+  song->LoadDataGameplay();
+  if (!TickUntil(world, [&] { return done; }, 120)) return "loading '" + id + "' took too long";
+  const bool full = song->UnlockedSong && song->UnlockedSong->GetValue();
+  if (!ok || !(full ? song->IsSongPlayable() : song->IsDemoPlayable()))
+    return "could not load the " + std::string(full ? "full" : "demo") + " version of '" + id + "'";
+  return "";
+}
+
+// A song of our own from a file: it plays as the demo slot of a song that keeps nothing in the
+// store; version tells which the file is.
+std::shared_ptr<game::SongInfo> FileSong(const std::string& id, std::shared_ptr<engine::AudioClip> clip,
+                                         std::shared_ptr<const game::OnsetRawData> raw) {
+  auto song = std::make_shared<game::SongInfo>();
+  song->AssetID = song->SongName = id;
+  song->ClipDemo = std::move(clip);
+  song->RawDataDemo = std::move(raw);
+  return song;
+}
+
+std::string LoadOnset(const std::string& file, std::shared_ptr<game::SongInfo>& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "cannot read '" + file + "'";
+  std::stringstream text;
+  text << in.rdbuf();
+  auto raw = game::SongInfo::ParsePlayableOnset(text.str(), fs::path(file).filename().string());
+  if (!raw) return "'" + file + "' is not a playable onset text";
+  out = FileSong(fs::path(file).stem().string(), nullptr, raw);
+  return "";
+}
+
+std::string LoadPackage(engine::World& world, const std::string& file, std::shared_ptr<game::SongInfo>& out) {
+  if (!fs::is_regular_file(file)) return "no package at '" + file + "'";
+  auto open = engine::AssetBundle::LoadFromFileAsync(file);
+  if (!TickUntil(world, [&] { return open->isDone(); }, 60) || !open->assetBundle())
+    return "cannot open the package '" + file + "'" + (open->error().empty() ? "" : ": " + open->error());
+  auto load = open->assetBundle()->LoadAllAssetsAsync();
+  if (!TickUntil(world, [&] { return load->isDone(); }, 120)) return "loading '" + file + "' took too long";
+  std::shared_ptr<engine::AudioClip> clip;
+  std::shared_ptr<const game::OnsetRawData> raw;
+  for (const auto& asset : load->allAssets()) {
+    if (auto c = std::dynamic_pointer_cast<engine::AudioClip>(asset)) clip = c;
+    if (auto t = std::dynamic_pointer_cast<engine::TextAsset>(asset))
+      raw = game::SongInfo::ParsePlayableOnset(t->text(), fs::path(file).filename().string());
+  }
+  if (!clip || !raw) return "the package '" + file + "' holds no playable song";
+  out = FileSong(fs::path(file).filename().string(), clip, raw);
+  return "";
+}
+
+void Print(const game::AutoplayResult& r, double wallMs, bool json) {
+  const double gameSeconds = static_cast<double>(r.frames) * kStep;
+  const double speed = wallMs > 0 ? gameSeconds / (wallMs / 1000.0) : 0;
+  if (json) {
+    nlohmann::ordered_json out;
+    out["song"] = r.song;
+    out["version"] = r.version;
+    out["tiles"] = r.tiles;
+    out["landed"] = r.landed;
+    out["perfect"] = r.perfect;
+    out["great"] = r.great;
+    out["cool"] = r.cool;
+    out["score"] = r.score;
+    out["rank"] = r.rank;
+    out["result"] = r.finished ? "finished" : "died";
+    out["diedAtTile"] = r.diedAtTile ? nlohmann::ordered_json(*r.diedAtTile) : nlohmann::ordered_json(nullptr);
+    out["revives"] = r.revives;
+    out["levelSeconds"] = r.levelSeconds;
+    out["frames"] = r.frames;
+    out["wallMs"] = wallMs;
+    out["speed"] = speed;
+    std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    return;
+  }
+  std::printf("%s (%s): %d tiles, landed %d (Perfect %d, Great %d, Cool %d)\n", r.song.c_str(), r.version.c_str(),
+              r.tiles, r.landed, r.perfect, r.great, r.cool);
+  std::printf("score %d, rank %.2f, ", r.score, r.rank);
+  if (r.finished)
+    std::printf("finished");
+  else
+    std::printf("died at tile %d", r.diedAtTile.value_or(-1));
+  std::printf(" after %d revive%s\n", r.revives, r.revives == 1 ? "" : "s");
+  std::printf("%.2f s of level, %lld frames, %.0f ms wall, %.1fx real time\n", r.levelSeconds, r.frames, wallMs,
+              speed);
+}
+
+}  // namespace
+
+int RunAutoplay(const Args& args) {
+  AutoplayArgs a;
+  if (std::string error = Parse(args, a); !error.empty()) return UsageError(error);
+  std::optional<ScratchDir> scratch;
+  if (a.common.dataDir.empty() && !std::getenv("TEMPOTRAIL_DATA_DIR")) {
+    scratch.emplace();
+    a.common.dataDir = scratch->path.string();
+  }
+  ApplyCommonOptions(a.common);
+  engine::Log::SetQuiet(true);
+
+  int code = 0;
+  {
+    engine::World world;
+    auto& input = engine::InputSimulator::Install(world);
+    input.SetScreen({1080, 2160});
+    game::content::RegisterGameplayScene();
+    if (std::string error = game::GameLaunch::Start(DataDir()); !error.empty()) {
+      std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
+      return 1;
+    }
+    std::string error;
+    if (!a.song.empty()) {
+      error = LoadCatalogueSong(world, a.song);
+    } else {
+      std::shared_ptr<game::SongInfo> song;
+      error = a.onset.empty() ? LoadPackage(world, a.package, song) : LoadOnset(a.onset, song);
+      game::SongController::PlayingSong = song;
+    }
+    if (error.empty()) {
+      game::AutoplayOptions options;
+      options.skill = a.skill;
+      options.revives = a.revives;
+      options.seed = a.common.seed ? static_cast<uint64_t>(*a.common.seed) : std::random_device{}();
+      options.step = kStep;
+      const auto start = std::chrono::steady_clock::now();
+      long long paced = 0;
+      if (a.realtime)
+        options.afterFrame = [&] {
+          std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<long long>(++paced * kStep * 1e6)));
+        };
+      game::AutoplayResult result = game::AutoplayRun::Play(world, input, options);
+      const double wallMs =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      if (!result.error.empty()) {
+        error = result.error;
+      } else {
+        // A file's version is in its name; the catalogue's is what the game picked.
+        if (a.song.empty()) {
+          const std::string name = fs::path(a.onset.empty() ? a.package : a.onset).filename().string();
+          result.version = name.find(" - demo") != std::string::npos ? "demo" : "full";
+        }
+        Print(result, wallMs, a.json);
+      }
+    }
+    if (!error.empty()) {
+      std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
+      code = 1;
+    }
+    game::SongController::PlayingSong.reset();
+  }
+  engine::PreferenceStore::Close();
+  return code;
+}
+
+}  // namespace app
