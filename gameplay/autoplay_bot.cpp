@@ -76,6 +76,7 @@ void AutoplayBot::Steer(GameplayController& c) {
     }
     Press(centre);
     _pressedOn = swipe;
+    _aimedTile = -1;  // a new run aims afresh, also at the tile it missed
     return;
   }
   if (_lifted) {
