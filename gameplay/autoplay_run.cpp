@@ -49,15 +49,14 @@ AutoplayResult AutoplayRun::Play(engine::World& world, engine::InputSimulator& i
   // Whoever listens on the bus outlives the runs: one object for the whole autoplay.
   auto* listener = engine::GameObject::Create("Autoplay");
   engine::DontDestroyOnLoad(listener);
-  bool reviveOffered = false, finishedRun = false, died = false;
+  bool reviveOffered = false, finishedRun = false;
   KivEventManager::StartListening(KivEventID::Gameplay_ReviveUI, listener, [&](const Payload&) { reviveOffered = true; });
   KivEventManager::StartListening(KivEventID::Gameplay_FinishUI, listener, [&](const Payload&) { finishedRun = true; });
-  KivEventManager::StartListening(KivEventID::Gameplay_Die, listener, [&](const Payload&) { died = true; });
 
   GameplayStatus::Reset();
   AutoplayBot bot(input, options.skill, options.seed);
   for (;;) {
-    reviveOffered = finishedRun = died = false;
+    reviveOffered = finishedRun = false;
     auto load = engine::SceneManager::LoadSceneAsync(kSceneName, engine::LoadSceneMode::Additive);
     if (!load || !RunUntil(world, options.step, [&] { return load->isDone(); }, result.frames)) {
       result.error = "the gameplay scene did not load";
@@ -77,6 +76,7 @@ AutoplayResult AutoplayRun::Play(engine::World& world, engine::InputSimulator& i
       result.error = "the run could not be set up";
       break;
     }
+    if (options.onRunSetUp) options.onRunSetUp(*c);
     result.tiles = std::max(0, static_cast<int>(c->MainData->DataTiles->size()) - 1);
     const int startTile = c->ScoreController ? c->ScoreController->TileIndex : 0;
     // Long enough for the countdown, the song from the seek time and the closing jump, with room.
@@ -118,9 +118,9 @@ AutoplayResult AutoplayRun::Play(engine::World& world, engine::InputSimulator& i
     }
     ++result.revives;
   }
-  (void)died;
   if (engine::SceneManager::GetSceneByName(kSceneName)) engine::SceneManager::UnloadSceneAsync(kSceneName);
-  engine::Destroy(listener);
+  // Its handlers point into this frame: they must not outlive it.
+  engine::DestroyImmediate(listener);
   return result;
 }
 

@@ -17,6 +17,7 @@ class World;
 
 namespace game {
 
+class GameplayController;
 class SongInfo;
 
 struct AutoplayOptions {
@@ -26,6 +27,8 @@ struct AutoplayOptions {
   double step = 1.0 / 60.0;
   // Called after every frame; the real-time mode paces the frames here.
   std::function<void()> afterFrame;
+  // Called once per run (the first and every revived one) when its copy is set up.
+  std::function<void(GameplayController&)> onRunSetUp;
 };
 
 struct AutoplayResult {

@@ -1,0 +1,157 @@
+// Whole runs of the gameplay scene played by the autoplay bot through simulated drags.
+#include "gameplay/autoplay_run.h"
+
+#include <gtest/gtest.h>
+
+#include "arena/arena_controller.h"
+#include "content/scenes/gameplay_scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/input/input_simulator.h"
+#include "framework/core/event_id.h"
+#include "framework/core/event_manager.h"
+#include "gameplay/gameplay_config_fields.h"
+#include "gameplay/gameplay_controller.h"
+#include "gameplay/gameplay_scene_controller.h"
+#include "gameplay/player_controller.h"
+#include "gameplay/score_controller.h"
+#include "level/onset_text_builder.h"
+#include "songs/song_controller.h"
+#include "songs/song_info.h"
+#include "tests/support/prefs_fixture.h"
+#include "tests/support/test_world.h"
+
+using namespace game;
+
+namespace {
+
+class AutoplayRunTest : public tt::test::PrefsTest {
+ protected:
+  void SetUp() override {
+    PrefsTest::SetUp();
+    GameplayStatus::Reset();
+    GameplayConfigFields::ResetInstance();
+    KivRandom::SetSeed(5);
+    content::RegisterGameplayScene();
+    input.SetScreen({1080, 2160});
+  }
+  void TearDown() override {
+    SongController::PlayingSong.reset();
+    GameplayStatus::Reset();
+    PrefsTest::TearDown();
+  }
+  // A generated level of that many seconds, played as a locked song's demo on a silent clock.
+  std::shared_ptr<const OnsetRawData> UseLevel(float seconds, uint64_t seed) {
+    auto raw = OnsetRawData::Parse(SyntheticOnsetText({seconds, 120, seed, 0.15f})).data;
+    auto song = std::make_shared<SongInfo>();
+    song->AssetID = "Autoplay Test";
+    song->UnlockedSong = std::make_unique<KivBoolPref>("SongInfo_Unlocked_Autoplay Test", false);
+    song->BestScore = std::make_unique<KivIntPref>("SongInfo_BestScore_Autoplay Test", 0);
+    song->RawDataDemo = raw;
+    SongController::PlayingSong = song;
+    return raw;
+  }
+
+  tt::test::TestWorld tw;
+  engine::InputSimulator& input = engine::InputSimulator::Install(tw.world());
+};
+
+// What a flawless run of the level scores: 2 a landing, 4 inside a highlight range (from its
+// first tile's time up to, not including, its last tile's).
+int PerfectScore(const GameMusicData& level) {
+  const auto& tiles = *level.DataTiles;
+  int score = 0;
+  for (size_t i = 1; i < tiles.size(); ++i) {
+    bool lit = false;
+    if (level.DataHighLightRanges)
+      for (const auto& h : *level.DataHighLightRanges)
+        lit = lit || (tiles[static_cast<size_t>(h.fromTileIndex)].timestamp <= tiles[i].timestamp &&
+                      tiles[i].timestamp < tiles[static_cast<size_t>(h.toTileIndex)].timestamp);
+    score += lit ? 4 : 2;
+  }
+  return score;
+}
+
+}  // namespace
+
+TEST_F(AutoplayRunTest, APerfectRunLandsEveryTilePerfectAndEndsFiveBeatsAfterTheLastTile) {
+  auto raw = UseLevel(75, 3);
+  const GameMusicData level(raw);
+  ASSERT_TRUE(level.DataHighLightRanges && !level.DataHighLightRanges->empty());
+  const int expected = PerfectScore(level);
+  float endTime = -1;
+  GameplayController* run = nullptr;
+  auto* listener = engine::GameObject::Create("Listener");
+  KivEventManager::StartListening(KivEventID::Gameplay_End, listener, [&](const Payload&) {
+    endTime = run ? run->PlayingTime : -1;
+  });
+  AutoplayOptions options;
+  options.onRunSetUp = [&](GameplayController& c) { run = &c; };
+  const AutoplayResult r = AutoplayRun::Play(tw.world(), input, options);
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  const int tiles = static_cast<int>(level.DataTiles->size()) - 1;
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.version, "demo");
+  EXPECT_EQ(r.tiles, tiles);
+  EXPECT_EQ(r.landed, tiles);
+  EXPECT_EQ(r.perfect, tiles);
+  EXPECT_EQ(r.great + r.cool, 0);
+  EXPECT_EQ(r.score, expected);
+  EXPECT_GT(expected, 2 * tiles);  // the highlights counted
+  EXPECT_EQ(SongController::PlayingSong->BestScore->GetValue(), expected);
+  const float lastTile = level.DataTiles->back().timestamp;
+  EXPECT_NEAR(endTime, lastTile + 5 * raw->BeatDuration(), 2.5f / 60);
+}
+
+TEST_F(AutoplayRunTest, ARunWithoutInputNeverStarts) {
+  UseLevel(20, 4);
+  engine::SceneManager::LoadScene(content::kGameplaySceneName, engine::LoadSceneMode::Additive);
+  tw.Step();
+  GameplayController* c = GameplaySceneController::Instance()->GameplayController.Get();
+  ASSERT_NE(c, nullptr);
+  const glm::vec3 start = c->PlayerController->Character->position();
+  tw.Steps(600);
+  EXPECT_EQ(c->GameplayState, GameplayState::Ready);
+  EXPECT_FLOAT_EQ(c->PlayingTime, 0);
+  EXPECT_EQ(c->ScoreController->TileIndex, 0);
+  EXPECT_EQ(c->ScoreController->Score, 0);
+  EXPECT_EQ(c->PlayerController->Character->position(), start);
+}
+
+TEST_F(AutoplayRunTest, ASloppyRunThatDiesResumesFromTheLastTileLandedWithItsScore) {
+  auto raw = UseLevel(90, 6);
+  struct Run {
+    float seekTime;
+    int tileIndex, score;
+    int endTile, endScore;
+  };
+  std::vector<Run> runs;
+  GameplayController* current = nullptr;
+  AutoplayOptions options;
+  options.skill = AutoplayBot::Skill::Sloppy;
+  options.revives = 2;
+  options.seed = 11;
+  options.onRunSetUp = [&](GameplayController& c) {
+    if (current) runs.back().endTile = GameplayStatus::CurrentTileIndex, runs.back().endScore = GameplayStatus::CurrentScore;
+    current = &c;
+    runs.push_back({c.SeekTime, c.ScoreController->TileIndex, c.ScoreController->Score, -1, -1});
+  };
+  const AutoplayResult r = AutoplayRun::Play(tw.world(), input, options);
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  ASSERT_GE(runs.size(), 2u) << "the seed gives no miss any more";
+  EXPECT_EQ(r.revives, static_cast<int>(runs.size()) - 1);
+  const GameMusicData level(raw);
+  EXPECT_FLOAT_EQ(runs[0].seekTime, 0);
+  for (size_t k = 1; k < runs.size(); ++k) {
+    const Run& before = runs[k - 1];
+    const Run& after = runs[k];
+    EXPECT_GT(before.endTile, before.tileIndex);
+    EXPECT_EQ(after.tileIndex, before.endTile);
+    EXPECT_FLOAT_EQ(after.seekTime, level.OnsetIndexToTime(before.endTile));
+    EXPECT_EQ(after.score, before.endScore);
+    EXPECT_GT(after.score, before.score);
+  }
+  EXPECT_GT(r.great, 0);
+  EXPECT_GT(r.cool, 0);
+  EXPECT_GE(r.score, runs.back().score);
+  EXPECT_EQ(r.landed, r.perfect + r.great + r.cool);
+}
