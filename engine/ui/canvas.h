@@ -6,6 +6,10 @@
 #include "engine/core/component.h"
 
 namespace engine {
+class Camera;
+}
+
+namespace engine {
 
 class Canvas : public Behaviour {
  public:
@@ -13,6 +17,8 @@ class Canvas : public Behaviour {
   glm::vec2 referenceResolution{1080, 2160};
   // 0 scales with the screen's width, 1 with its height, in between a blend (in log space).
   float matchWidthOrHeight = 0.5f;
+  // The user-interface camera the canvas belongs to (none: it draws straight over the world).
+  Camera* worldCamera = nullptr;
 
   // Screen pixels per reference unit.
   float ScaleFactor(glm::ivec2 screen) const;

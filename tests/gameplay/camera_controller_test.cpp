@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/background_size_controller.h"
+#include "gameplay/main_camera_controller.h"
 #include "tests/gameplay/run_rig.h"
 
 using namespace game;
@@ -70,4 +71,22 @@ TEST(CameraController, SmoothDampClampsAtTheTarget) {
   EXPECT_LT(x, 0);
   EXPECT_GT(x, -1);
   EXPECT_LT(v, 0);
+}
+
+TEST(MainCameraController, SetsUpTheInterfaceCameraAndTheCanvasJoinsIt) {
+  tt::test::TestWorld tw;
+  auto* cameraObject = engine::GameObject::Create("UI Camera");
+  auto* main = cameraObject->AddComponent<MainCameraController>();
+  ASSERT_NE(main->MainCamera, nullptr);
+  EXPECT_EQ(main->MainCamera, cameraObject->GetComponent<engine::Camera>());
+  EXPECT_TRUE(main->MainCamera->orthographic);
+  EXPECT_EQ(main->MainCamera->clearFlags, engine::CameraClearFlags::Depth);
+  EXPECT_EQ(main->MainCamera->cullingMask, main->RenderLayerMask);
+  EXPECT_EQ(main->MainCamera->depth, 0);
+  auto* canvasObject = engine::GameObject::CreateUI("Canvas");
+  auto* canvas = canvasObject->AddComponent<MainCanvasController>();
+  ASSERT_NE(canvas->MainCanvas, nullptr);
+  EXPECT_EQ(canvas->MainCanvas->worldCamera, nullptr);  // joined at its first frame
+  tw.Step();
+  EXPECT_EQ(canvas->MainCanvas->worldCamera, main->MainCamera);
 }
