@@ -235,3 +235,19 @@ TEST(MultiRange, ShippedHopHeightsRiseWithTheHopDuration) {
     last = h;
   }
 }
+
+TEST(PlayerActionController, TwoTilesAtOneTimeAreBothJudgedAndTheCharacterStaysOnThePath) {
+  RunRig rig(tt::test::LevelText({0.5f, 0.5f, 1}));
+  EventLog events(rig);
+  rig.StartPlaying();
+  bool finite = true;
+  ASSERT_TRUE(rig.TickUntil([&] {
+    finite = finite && std::isfinite(rig.player->YPosition) && std::isfinite(rig.player->Character
+                                                                                  ? rig.player->Character->position().y
+                                                                                  : rig.player->transform()->position().y);
+    return events.end > 0;
+  }));
+  EXPECT_TRUE(finite);
+  EXPECT_EQ(rig.score->Counts.Perfect, 3);
+  EXPECT_EQ(rig.score->TileIndex, 3);
+}
