@@ -15,7 +15,6 @@
 #include "gameplay/map_controller.h"
 #include "gameplay/player_anim_controller.h"
 #include "gameplay/player_controller.h"
-#include "gameplay/shot_multiplier.h"
 
 namespace game {
 
@@ -55,11 +54,12 @@ void PlayerActionController::RunPlayer(float duration, float upDistance) {
   _runPlayerAction.Kill();
   if (PlayerController && PlayerController->PlayerAnimController) PlayerController->PlayerAnimController->ChangeState(duration);
   if (duration < 0) return;
-  const ShotMultiplier shot(duration, 0, upDistance, upDistance, 0, kShotPow);
-  _runPlayerAction = KivValueTweenAction::AddValueTweenAction(0, 1, duration, {}, [this, shot, duration](float v) {
+  _shot = ShotMultiplier(duration, 0, upDistance, upDistance, 0, kShotPow);
+  _hopDuration = duration;
+  _runPlayerAction = KivValueTweenAction::AddValueTweenAction(0, 1, duration, {}, [this](float v) {
                        if (!PlayerController) return;
                        // Two tiles at one time have no arc to follow.
-                       PlayerController->YPosition = duration > 0 ? shot.GetYPosition(v) : 0.0f;
+                       PlayerController->YPosition = _hopDuration > 0 ? _shot.GetYPosition(v) : 0.0f;
                        PlayerController->UpdatePosition();
                        GameplayController* c = Controller();
                        if (!c) return;

@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
 #include "gameplay/gameplay_child.h"
+#include "gameplay/shot_multiplier.h"
 
 namespace game {
 
@@ -32,6 +33,9 @@ class PlayerActionController : public GameplayChild {
   void RunStep(int index);
 
   engine::Tween _runPlayerAction;
+  // The running hop's arc, kept here so the hop's step captures nothing but this.
+  ShotMultiplier _shot{1, 0, 1, 1, 0, kShotPow};
+  float _hopDuration = 0;
 };
 
 }  // namespace game
