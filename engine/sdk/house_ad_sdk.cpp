@@ -34,7 +34,14 @@ HouseAdSdk::HouseAdSdk(World& world) : _world(world), _random(DefaultSeed()) {
 }
 
 void HouseAdSdk::InitializeSdk() {
-  if (_initialized || _initializing) return;
+  if (_initializing) return;
+  if (_initialized) {
+    // A later caller (a rebuilt ads object) hears about it too.
+    Post(0, [this] {
+      if (_onInitialized) _onInitialized();
+    });
+    return;
+  }
   if (_sdkKey.empty()) {
     Log::Error("House ads: no SDK key is set; ads stay off");
     return;
