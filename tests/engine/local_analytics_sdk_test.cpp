@@ -9,6 +9,7 @@
 
 #include "engine/core/settings.h"
 #include "engine/fs/file_system.h"
+#include "tests/support/realtime_steps.h"
 #include "tests/support/test_http_server.h"
 #include "tests/support/test_world.h"
 
@@ -39,7 +40,7 @@ class LocalAnalyticsSdkTest : public ::testing::Test {
   FetchTaskOutcome Fetch() {
     std::optional<FetchTaskOutcome> outcome;
     sdk().FetchAsync(0, [&](FetchTaskOutcome o) { outcome = o; });
-    EXPECT_TRUE(world.StepUntil([&] { return outcome.has_value(); }, 300));
+    EXPECT_TRUE(tt::test::StepRealtimeUntil(world, [&] { return outcome.has_value(); }));
     sdk().ActivateAsync();
     return outcome.value_or(FetchTaskOutcome::Canceled);
   }
