@@ -220,10 +220,18 @@ void HouseAdSdk::Tick() {
   _lastRealtime = now;
 
   // Callbacks posted while these run (a reload from a failure handler) wait for the next frame.
+  // Both vectors keep their capacity, so a frame allocates nothing once warmed up.
   _due.clear();
-  auto split = std::stable_partition(_pending.begin(), _pending.end(), [now](const Pending& p) { return p.due > now; });
-  std::move(split, _pending.end(), std::back_inserter(_due));
-  _pending.erase(split, _pending.end());
+  size_t kept = 0;
+  for (auto& p : _pending) {
+    if (p.due <= now) {
+      _due.push_back(std::move(p));
+    } else {
+      if (&_pending[kept] != &p) _pending[kept] = std::move(p);
+      ++kept;
+    }
+  }
+  _pending.erase(_pending.begin() + static_cast<std::ptrdiff_t>(kept), _pending.end());
   for (auto& p : _due) p.fn();
   _due.clear();
 
