@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "content/scenes/scenes.h"
 
 namespace app {
 
@@ -47,6 +48,7 @@ static void PrintHelp() {
 }  // namespace app
 
 int main(int argc, char** argv) {
+  game::content::RegisterScenes();
   app::Args args(argv + 1, argv + argc);
   if (!args.empty()) {
     if (args[0] == "--help" || args[0] == "-h") {

@@ -77,14 +77,14 @@ inline MapColorController* BuildTestMap(engine::GameObject* parent, MapTypeID ty
   }
   auto* envObject = engine::GameObject::Create("Environment", root);
   map->MapEnvironment = envObject->AddComponent<MapEnvironment>();
-  for (int k = 0; k < 3; ++k)
-    map->MapEnvironment->HighLightFX.push_back(
-        engine::GameObject::Create("Highlight " + std::to_string(k), envObject)->AddComponent<engine::ParticleSystem>());
-  map->MapEnvironment->ChangeColorFX =
-      engine::GameObject::Create("Change", envObject)->AddComponent<engine::ParticleSystem>();
-  // As the content's effects: they play when the map says so, not when they wake.
-  for (auto* ps : map->MapEnvironment->HighLightFX) ps->main.playOnAwake = false;
-  map->MapEnvironment->ChangeColorFX->main.playOnAwake = false;
+  // Effects are started by the map, not by their own play-on-awake, as in the authored scene.
+  auto effect = [&](const std::string& name) {
+    auto* ps = engine::GameObject::Create(name, envObject)->AddComponent<engine::ParticleSystem>();
+    ps->main.playOnAwake = false;
+    return ps;
+  };
+  for (int k = 0; k < 3; ++k) map->MapEnvironment->HighLightFX.push_back(effect("Highlight " + std::to_string(k)));
+  map->MapEnvironment->ChangeColorFX = effect("Change");
   return map;
 }
 
