@@ -20,6 +20,7 @@ void Toggle::OnPointerClick(PointerEventData& data) {
 }
 
 void Toggle::Set(bool value, bool notify) {
+  if (graphic) graphic->SetEnabled(_isOn);
   if (_isOn == value) return;
   // The selection of an exclusive group never goes empty by turning its member off.
   if (!value && _group && !_group->allowSwitchOff) return;
@@ -31,6 +32,10 @@ void Toggle::Apply(bool value, bool notify) {
   _isOn = value;
   if (graphic) graphic->SetEnabled(value);
   if (notify) onValueChanged.Invoke(value);
+}
+
+void Toggle::Start() {
+  if (graphic) graphic->SetEnabled(_isOn);
 }
 
 void Toggle::OnDestroy() { SetGroup(nullptr); }

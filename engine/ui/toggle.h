@@ -24,6 +24,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void OnPointerClick(PointerEventData& data) override;
 
  protected:
+  // The check mark set in scene data shows the authored state from the first frame.
+  void Start() override;
   void OnDestroy() override;
 
  private:
