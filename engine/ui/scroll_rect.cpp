@@ -184,6 +184,8 @@ void ScrollRect::OnScroll(PointerEventData& data) {
   if (!content) return;
   UpdateBounds();
   glm::vec2 delta = data.scrollDelta;
+  // A wheel turned up (positive) shows what lies above: the content moves down.
+  delta.y = -delta.y;
   // A wheel scrolls a one-direction list whichever way it turns.
   if (vertical && !horizontal) {
     if (std::abs(delta.x) > std::abs(delta.y)) delta.y = delta.x;
