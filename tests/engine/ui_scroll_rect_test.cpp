@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/scroll_rect.h"
 #include "tests/support/ui_scene.h"
@@ -133,4 +134,25 @@ TEST(ScrollRect, NormalizedPositionAndTheWheel) {
   EXPECT_FLOAT_EQ(s.content->anchoredPosition.y, 1380);
   s.ui.tw.Step();
   EXPECT_NEAR(reported.y, 1 - 1380.0f / 2000, 1e-4f);
+}
+
+TEST(ScrollRect, ARowButtonClicksOnATapButADragScrollsTheListInstead) {
+  ListScene s;
+  GameObject* row = s.ui.Box("row", s.content->gameObject(), {400, -100}, {800, 200});
+  row->rectTransform()->anchorMin = row->rectTransform()->anchorMax = {0, 1};  // the top row, centred at y 1480
+  auto* button = row->AddComponent<engine::Button>();
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  s.ui.Tap({540, 1480});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FLOAT_EQ(s.content->anchoredPosition.y, 0);
+
+  s.ui.DragSteps({540, 1480}, {540, 1200}, 4);
+  EXPECT_FALSE(button->isPressed()) << "the press ended when the drag began";
+  EXPECT_LT(s.content->anchoredPosition.y, -50) << "pulled down past the top";
+  s.ui.sim.DragTo(0, {540, 1480});  // back over the row before lifting
+  s.ui.tw.Step();
+  s.ui.sim.FingerUp(0);
+  s.ui.tw.Step();
+  EXPECT_EQ(clicks, 1);
 }
