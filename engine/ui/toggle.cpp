@@ -6,7 +6,7 @@
 namespace engine {
 
 void Toggle::SetGroup(ToggleGroup* group) {
-  if (_group == group) return;
+  if (_group.Get() == group) return;
   if (_group) _group->Unregister(this);
   _group = group;
   if (!_group) return;
@@ -37,7 +37,5 @@ void Toggle::Apply(bool value, bool notify) {
 void Toggle::Start() {
   if (graphic) graphic->SetEnabled(_isOn);
 }
-
-void Toggle::OnDestroy() { SetGroup(nullptr); }
 
 }  // namespace engine

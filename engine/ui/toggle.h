@@ -2,6 +2,7 @@
 // Toggle: an on/off switch flipped by a click; in a ToggleGroup at most one member is on.
 // onValueChanged fires only when the value really changes.
 #include "engine/core/event.h"
+#include "engine/core/ref.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void SetIsOn(bool value) { Set(value, true); }
   void SetIsOnWithoutNotify(bool value) { Set(value, false); }
 
-  ToggleGroup* group() const { return _group; }
+  ToggleGroup* group() const { return _group.Get(); }
   // Joins group (nullptr leaves the current one); joining while on turns the others off.
   void SetGroup(ToggleGroup* group);
 
@@ -26,7 +27,6 @@ class Toggle : public Selectable, public IPointerClickHandler {
  protected:
   // The check mark set in scene data shows the authored state from the first frame.
   void Start() override;
-  void OnDestroy() override;
 
  private:
   friend class ToggleGroup;
@@ -34,7 +34,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void Apply(bool value, bool notify);
 
   bool _isOn = false;
-  ToggleGroup* _group = nullptr;
+  Ref<ToggleGroup> _group;
 };
 
 }  // namespace engine

@@ -9,31 +9,36 @@ namespace engine {
 bool ToggleGroup::AnyTogglesOn() const { return ActiveToggle() != nullptr; }
 
 Toggle* ToggleGroup::ActiveToggle() const {
-  for (Toggle* t : _toggles)
-    if (t->isOn()) return t;
+  for (const auto& t : _toggles)
+    if (t && t->isOn()) return t.Get();
   return nullptr;
+}
+
+std::vector<Toggle*> ToggleGroup::toggles() const {
+  std::vector<Toggle*> out;
+  for (const auto& t : _toggles)
+    if (t) out.push_back(t.Get());
+  return out;
 }
 
 void ToggleGroup::SetAllTogglesOff(bool notify) {
   for (size_t i = 0; i < _toggles.size(); ++i)
-    if (_toggles[i]->isOn()) _toggles[i]->Apply(false, notify);
+    if (Toggle* t = _toggles[i].Get(); t && t->isOn()) t->Apply(false, notify);
 }
 
 void ToggleGroup::Register(Toggle* toggle) {
-  if (std::find(_toggles.begin(), _toggles.end(), toggle) == _toggles.end()) _toggles.push_back(toggle);
+  std::erase_if(_toggles, [](const Ref<Toggle>& t) { return !t; });
+  if (std::find(_toggles.begin(), _toggles.end(), toggle) == _toggles.end()) _toggles.emplace_back(toggle);
 }
 
-void ToggleGroup::Unregister(Toggle* toggle) { std::erase(_toggles, toggle); }
+void ToggleGroup::Unregister(Toggle* toggle) {
+  std::erase_if(_toggles, [toggle](const Ref<Toggle>& t) { return !t || t.Get() == toggle; });
+}
 
 void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool notify) {
   // By index: a listener may move toggles between groups.
   for (size_t i = 0; i < _toggles.size(); ++i)
-    if (_toggles[i] != toggle && _toggles[i]->isOn()) _toggles[i]->Apply(false, notify);
-}
-
-void ToggleGroup::OnDestroy() {
-  for (Toggle* t : _toggles) t->_group = nullptr;
-  _toggles.clear();
+    if (Toggle* t = _toggles[i].Get(); t && t != toggle && t->isOn()) t->Apply(false, notify);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 
@@ -17,10 +18,8 @@ class ToggleGroup : public Behaviour {
   // The first toggle that is on, or nullptr.
   Toggle* ActiveToggle() const;
   void SetAllTogglesOff(bool notify = true);
-  const std::vector<Toggle*>& toggles() const { return _toggles; }
-
- protected:
-  void OnDestroy() override;
+  // Members still alive, in order of joining.
+  std::vector<Toggle*> toggles() const;
 
  private:
   friend class Toggle;
@@ -29,7 +28,8 @@ class ToggleGroup : public Behaviour {
   // Turns every other member off.
   void NotifyToggleOn(Toggle* toggle, bool notify);
 
-  std::vector<Toggle*> _toggles;
+  // Refs: a member destroyed without ever having been active leaves no dangling entry.
+  std::vector<Ref<Toggle>> _toggles;
 };
 
 }  // namespace engine

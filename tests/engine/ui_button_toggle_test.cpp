@@ -140,6 +140,15 @@ TEST(ToggleGroup, KeepsExactlyOneOnAndReportsOnlyRealChanges) {
   EXPECT_EQ(onStates(), "110");
   toggles[0]->SetGroup(group);
   EXPECT_EQ(onStates(), "100");
+
+  // A destroyed member leaves the group; the others keep working.
+  engine::Destroy(toggles[0]->gameObject());
+  ui.tw.Step();
+  EXPECT_EQ(group->toggles().size(), 2u);
+  EXPECT_EQ(group->ActiveToggle(), nullptr);
+  toggles[2]->SetIsOn(true);
+  toggles[1]->SetIsOn(true);
+  EXPECT_FALSE(toggles[2]->isOn());
 }
 
 TEST(Toggle, AloneItFlipsOnEveryClickUnlessNotInteractable) {
