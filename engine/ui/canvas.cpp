@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/event_system.h"
+
 namespace engine {
 
 float Canvas::ScaleFactor(glm::ivec2 screen) const {
@@ -12,5 +14,7 @@ float Canvas::ScaleFactor(glm::ivec2 screen) const {
   const float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(w + (h - w) * t);
 }
+
+void Canvas::Awake() { EventSystem::Current(); }
 
 }  // namespace engine

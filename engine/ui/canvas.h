@@ -22,6 +22,10 @@ class Canvas : public Behaviour {
 
   // Screen pixels per reference unit.
   float ScaleFactor(glm::ivec2 screen) const;
+
+ protected:
+  // A canvas brings the event system into its world, so its UI answers pointers.
+  void Awake() override;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -33,7 +34,7 @@ glm::mat3 RectLayout::LocalMatrix(const RectTransform& rect, const RectPlacement
                    glm::vec3(placement.pivotPosition, 1));
 }
 
-bool RectLayout::ScreenCorners(const GameObject* object, glm::ivec2 screen, std::array<glm::vec2, 4>& corners) {
+bool RectLayout::Resolve(const GameObject* object, glm::ivec2 screen, glm::mat3& toScreen, UiRect& outRect) {
   // The chain from the canvas down to the object.
   const GameObject* chain[64];
   int n = 0;
@@ -57,8 +58,33 @@ bool RectLayout::ScreenCorners(const GameObject* object, glm::ivec2 screen, std:
     rect = p.local;
   }
   if (object->GetComponent<Canvas>() == canvas) rect = {{0, 0}, glm::vec2(screen) / scale};
+  toScreen = m;
+  outRect = rect;
+  return true;
+}
+
+bool RectLayout::ScreenCorners(const GameObject* object, glm::ivec2 screen, std::array<glm::vec2, 4>& corners) {
+  glm::mat3 m;
+  UiRect rect;
+  if (!Resolve(object, screen, m, rect)) return false;
   corners = {Apply(m, rect.min), Apply(m, {rect.max.x, rect.min.y}), Apply(m, rect.max), Apply(m, {rect.min.x, rect.max.y})};
   return true;
+}
+
+bool RectLayout::ScreenToLocal(const GameObject* object, glm::ivec2 screen, glm::vec2 point, glm::vec2& local) {
+  glm::mat3 m;
+  UiRect rect;
+  if (!Resolve(object, screen, m, rect)) return false;
+  if (std::abs(glm::determinant(m)) < 1e-12f) return false;
+  local = Apply(glm::inverse(m), point);
+  return true;
+}
+
+glm::vec2 RectLayout::PivotOnScreen(const GameObject* object, glm::ivec2 screen) {
+  glm::mat3 m;
+  UiRect rect;
+  if (!Resolve(object, screen, m, rect)) return {0, 0};
+  return Apply(m, {0, 0});
 }
 
 }  // namespace engine

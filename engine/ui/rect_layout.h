@@ -31,6 +31,13 @@ class RectLayout {
   // The four corners (bottom-left, bottom-right, top-right, top-left) in screen pixels, origin
   // bottom-left, of an object under a Canvas; false when it is not under one.
   static bool ScreenCorners(const GameObject* object, glm::ivec2 screen, std::array<glm::vec2, 4>& corners);
+  // The object's own space to screen pixels, and its rectangle in own space (pivot at the
+  // origin); false when it is not under a Canvas.
+  static bool Resolve(const GameObject* object, glm::ivec2 screen, glm::mat3& toScreen, UiRect& rect);
+  // A screen point in the object's own space; false when not under a Canvas or collapsed to zero size.
+  static bool ScreenToLocal(const GameObject* object, glm::ivec2 screen, glm::vec2 point, glm::vec2& local);
+  // The object's pivot in screen pixels (where its own origin lands); (0, 0) when not under a Canvas.
+  static glm::vec2 PivotOnScreen(const GameObject* object, glm::ivec2 screen);
 };
 
 inline glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1)); }

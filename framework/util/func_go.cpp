@@ -1,6 +1,17 @@
 #include "framework/util/func_go.h"
 
+#include "engine/core/transform.h"
+#include "engine/ui/event_trigger.h"
+
 namespace game {
+
+void KivFuncGO::AddEventTrigger(engine::Transform* transform, engine::EventTriggerType type, std::function<void()> action) {
+  if (!transform || !action) return;
+  auto* trigger = GetOrAddComponent<engine::EventTrigger>(transform->gameObject());
+  // A new entry each time, as the platform's trigger list keeps one per call.
+  trigger->triggers.push_back({type, {}});
+  trigger->triggers.back().callback.AddListener([action = std::move(action)](engine::PointerEventData&) { action(); });
+}
 
 engine::Routine KivFuncGO::DelayRoutine(std::function<void()> action, float delay) {
   co_await engine::Seconds(delay);

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
+#include "engine/ui/event_handlers.h"
 
 namespace game {
 
@@ -15,6 +16,10 @@ class KivFuncGO {
     if (T* existing = child->GetComponent<T>()) return existing;
     return child->AddComponent<T>();
   }
+
+  // Gets or adds the pointer-event trigger on transform's object and appends an entry for type
+  // whose handler calls action (the event data is not passed on).
+  static void AddEventTrigger(engine::Transform* transform, engine::EventTriggerType type, std::function<void()> action);
 
   // Waits delay seconds of game time (scaled), then runs action.
   static engine::Routine DelayRoutine(std::function<void()> action, float delay);

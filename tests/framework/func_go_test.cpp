@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
+#include "engine/ui/event_trigger.h"
 #include "tests/support/test_world.h"
+#include "tests/support/ui_scene.h"
 
 using game::KivFuncGO;
 
@@ -56,4 +58,24 @@ TEST(KivFuncGO, DelayRoutineRunsTheFirstActionAtOnceAndCancelsTheSecondWithItsHo
   host->gameObject()->SetActive(false);
   tw.Steps(5, 0.1);
   EXPECT_EQ(after, 0);
+}
+
+TEST(KivFuncGO, AddEventTriggerRunsActionsForTheirPointerEventsOnly) {
+  tt::test::UiScene ui;
+  engine::GameObject* area = ui.Box("area", nullptr, {540, 1080}, {400, 400});
+  int downs = 0, ups = 0;
+  KivFuncGO::AddEventTrigger(area->transform(), engine::EventTriggerType::PointerDown, [&] { ++downs; });
+  KivFuncGO::AddEventTrigger(area->transform(), engine::EventTriggerType::PointerUp, [&] { ++ups; });
+  KivFuncGO::AddEventTrigger(area->transform(), engine::EventTriggerType::PointerDown, [&] { downs += 10; });
+  EXPECT_EQ(area->GetComponents<engine::EventTrigger>().size(), 1u) << "one trigger, several entries";
+
+  ui.sim.FingerDown(0, {540, 1080});
+  ui.tw.Step();
+  EXPECT_EQ(downs, 11);
+  EXPECT_EQ(ups, 0);
+  ui.sim.FingerUp(0);
+  ui.tw.Step();
+  EXPECT_EQ(ups, 1);
+  ui.Tap({100, 100});  // outside the area
+  EXPECT_EQ(downs, 11);
 }

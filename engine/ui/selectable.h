@@ -1,0 +1,38 @@
+#pragma once
+// Selectable: the base of widgets the player presses (buttons, toggles): the interactable switch,
+// honoured together with every CanvasGroup above, and an optional colour tint while pressed.
+#include "engine/core/color.h"
+#include "engine/core/component.h"
+#include "engine/ui/event_handlers.h"
+
+namespace engine {
+
+class Graphic;
+
+class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
+ public:
+  enum class Transition { None, ColorTint };
+
+  bool interactable = true;
+  Transition transition = Transition::None;
+  Graphic* targetGraphic = nullptr;  // tinted while pressed
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};  // multiplies the graphic's own colour
+
+  // Its own switch and every CanvasGroup from its object up.
+  bool IsInteractable() const;
+  bool isPressed() const { return _pressed; }
+
+  void OnPointerDown(PointerEventData& data) override;
+  void OnPointerUp(PointerEventData& data) override;
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  void Release();
+
+  bool _pressed = false;
+  Color _restColor;
+};
+
+}  // namespace engine
