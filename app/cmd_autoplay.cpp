@@ -23,6 +23,7 @@
 #include "engine/prefs/preference_store.h"
 #include "flow/game_launch.h"
 #include "gameplay/autoplay_run.h"
+#include "gameplay/play_session.h"
 #include "songs/achievement_controller.h"
 #include "songs/song_controller.h"
 #include "songs/song_description.h"
@@ -120,28 +121,20 @@ bool TickUntil(engine::World& world, Pred done, double maxSeconds) {
 
 // A song of the catalogue, downloaded if need be and loaded in the version the game picks.
 std::string LoadCatalogueSong(engine::World& world, const std::string& id) {
-  {
-    engine::BuildScope scope;
-    engine::GameObject::Create("Achievements")->AddComponent<game::AchievementController>()->GetListAchievementData();
-    engine::GameObject::Create("Songs")->AddComponent<game::SongList>()->SongDescriptions =
-        game::SongDescription::LoadCatalogue();
-    engine::GameObject::Create("Song Controller")->AddComponent<game::SongController>();
-  }
+  game::PlaySession::CreateSongObjects();
   world.Tick(kStep);
   auto song = game::SongList::GetSong(id);
   if (!song) return "no song '" + id + "' in the catalogue";
   game::SongController::PlayingSong = song;
-  bool done = false, ok = false;
-  song->OnTotalFinish += [&](bool success) {
-    done = true;
-    ok = success;
-  };
-  song->LoadDataGameplay();
-  if (!TickUntil(world, [&] { return done; }, 120)) return "loading '" + id + "' took too long";
-  const bool full = song->UnlockedSong && song->UnlockedSong->GetValue();
-  if (!ok || !(full ? song->IsSongPlayable() : song->IsDemoPlayable()))
-    return "could not load the " + std::string(full ? "full" : "demo") + " version of '" + id + "'";
-  return "";
+  bool quit = false;
+  return game::PlaySession::LoadPlayingSong(
+      [&] {
+        world.Tick(kStep);
+        // Packages open and download on worker threads: give them the time the frames stand for.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+      },
+      120, quit);
 }
 
 // A song of our own from a file: it plays as the demo slot of a song that keeps nothing in the
@@ -186,8 +179,7 @@ std::string LoadPackage(engine::World& world, const std::string& file, std::shar
 }
 
 void Print(const game::AutoplayResult& r, double wallMs, bool json) {
-  const double gameSeconds = static_cast<double>(r.frames) * kStep;
-  const double speed = wallMs > 0 ? gameSeconds / (wallMs / 1000.0) : 0;
+  const double speed = wallMs > 0 ? r.worldSeconds / (wallMs / 1000.0) : 0;
   if (json) {
     nlohmann::ordered_json out;
     out["song"] = r.song;
@@ -209,16 +201,7 @@ void Print(const game::AutoplayResult& r, double wallMs, bool json) {
     std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     return;
   }
-  std::printf("%s (%s): %d tiles, landed %d (Perfect %d, Great %d, Cool %d)\n", r.song.c_str(), r.version.c_str(),
-              r.tiles, r.landed, r.perfect, r.great, r.cool);
-  std::printf("score %d, rank %.2f, ", r.score, r.rank);
-  if (r.finished)
-    std::printf("finished");
-  else
-    std::printf("died at tile %d", r.diedAtTile.value_or(-1));
-  std::printf(" after %d revive%s\n", r.revives, r.revives == 1 ? "" : "s");
-  std::printf("%.2f s of level, %lld frames, %.0f ms wall, %.1fx real time\n", r.levelSeconds, r.frames, wallMs,
-              speed);
+  std::printf("%s", game::ResultText(r, wallMs).c_str());
 }
 
 }  // namespace
