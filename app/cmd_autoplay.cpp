@@ -35,6 +35,15 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+
+// "Glass Tide - demo.txt" and "Glass Tide" both name the song "Glass Tide".
+std::string SongIdOfPackage(const std::string& file) {
+  std::string name = fs::path(file).filename().string();
+  for (std::string_view suffix : {".txt", " - demo"})
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      name.resize(name.size() - suffix.size());
+  return name;
+}
 constexpr double kStep = 1.0 / 60.0;
 
 struct AutoplayArgs {
@@ -174,7 +183,7 @@ std::string LoadPackage(engine::World& world, const std::string& file, std::shar
       raw = game::SongInfo::ParsePlayableOnset(t->text(), fs::path(file).filename().string());
   }
   if (!clip || !raw) return "the package '" + file + "' holds no playable song";
-  out = FileSong(fs::path(file).filename().string(), clip, raw);
+  out = FileSong(SongIdOfPackage(file), clip, raw);
   return "";
 }
 

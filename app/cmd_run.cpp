@@ -11,8 +11,12 @@
 #include "app/commands.h"
 #include "app/paths.h"
 #include "app/render_test_scene.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_audio_device.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
+#include "engine/input/input_system.h"
+#include "engine/input/sdl_input_backend.h"
 #include "engine/platform/frame_limiter.h"
 #include "engine/platform/window.h"
 #include "engine/prefs/preference_store.h"
@@ -99,6 +103,10 @@ int RunWindow(const RunOptions& o) {
     engine::World world;
     auto& renderer = world.Service<engine::WorldRenderer>();
     renderer.SetBackend(std::move(backend));
+    // Sound and input from SDL; without a sound device the audio falls back to the null device,
+    // which the real frame deltas below keep at real speed.
+    world.Service<engine::InputSystem>().UseBackend(std::make_unique<engine::SdlInputBackend>(world.clock(), *win));
+    world.Service<engine::AudioSystem>().UseDevice(std::make_unique<engine::SdlAudioDevice>());
     if (std::string launch = game::GameLaunch::Start(DataDir()); !launch.empty()) {
       std::fprintf(stderr, "tempotrail: %s\n", launch.c_str());
       return 1;

@@ -18,6 +18,8 @@ class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
   virtual std::string_view name() const = 0;
+  // Why the last Start failed, when the device knows; empty otherwise.
+  virtual std::string_view error() const { return {}; }
   // Starts pulling from mixer; false when the device cannot run (the caller falls back to null).
   virtual bool Start(AudioMixer& mixer) = 0;
   // After it returns the device no longer touches the mixer.

@@ -37,7 +37,9 @@ void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> device) {
     return;
   }
   if (!_fallbackLogged) {
-    Log::Warning("Audio: the " + std::string(device->name()) + " output could not start; playing silently");
+    std::string line = "Audio: the " + std::string(device->name()) + " output could not start";
+    if (!device->error().empty()) line += " (" + std::string(device->error()) + ")";
+    Log::Warning(line + "; playing silently");
     _fallbackLogged = true;
   }
   _device = std::make_unique<NullAudioDevice>(_world.clock());

@@ -41,6 +41,18 @@ bool Input::backKeyDown() {
   return s && s->backKeyDown();
 }
 
+bool Input::GetKey(KeyCode key) {
+  InputSystem* s = InputSystem::Current();
+  return s && s->keyHeld(key);
+}
+
+float Input::GetAxisRaw(std::string_view axis) {
+  if (axis != "Horizontal") return 0.0f;
+  const bool left = GetKey(KeyCode::LeftArrow) || GetKey(KeyCode::A);
+  const bool right = GetKey(KeyCode::RightArrow) || GetKey(KeyCode::D);
+  return static_cast<float>(static_cast<int>(right) - static_cast<int>(left));
+}
+
 int Screen::width() {
   InputSystem* s = InputSystem::Current();
   return s ? static_cast<int>(s->screenSize().x) : 0;

@@ -2,6 +2,7 @@
 // Input and Screen: this frame's touches, mouse, back key and screen geometry of the current
 // world, as filled at the input step. Reads without a world return empty state.
 #include <span>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
@@ -33,6 +34,13 @@ class Input {
   static bool GetMouseButtonUp(int button);    // went up this frame
   // The back key (Escape, Android back) was pressed this frame.
   static bool backKeyDown();
+
+  // Held this frame (a press within one frame counts as held for that frame).
+  static bool GetKey(KeyCode key);
+  // "Horizontal": -1 while only left (Left arrow or A) is held, +1 while only right (Right arrow
+  // or D), else 0; any other axis name is 0. Unsmoothed: a steering reader moves its target by
+  // axis x its own speed x deltaTime, which gives the steady speed keyboard steering wants.
+  static float GetAxisRaw(std::string_view axis);
 };
 
 class Screen {

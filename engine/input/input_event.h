@@ -10,6 +10,10 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// The keys the game reads (steering); other keys are not reported.
+enum class KeyCode { LeftArrow, RightArrow, A, D };
+inline constexpr int kKeyCodeCount = 4;
+
 enum class InputEventKind {
   FingerDown,
   FingerMove,
@@ -19,12 +23,14 @@ enum class InputEventKind {
   MouseButtonDown,
   MouseButtonUp,
   BackKey,  // Escape, or the Android back key
+  KeyDown,  // id: the KeyCode
+  KeyUp,
   Screen,   // size (in position) and safe area changed
 };
 
 struct InputEvent {
   InputEventKind kind = InputEventKind::MouseMove;
-  int id = 0;                // finger id, or mouse button (0 primary, 1 secondary, 2 middle)
+  int id = 0;                // finger id, mouse button (0 primary, 1 secondary, 2 middle) or KeyCode
   glm::vec2 position{0.0f};  // pixels; for Screen, the new size
   Rect safeArea;             // Screen only
   double timestamp = 0;      // seconds on the backend's steady clock

@@ -62,6 +62,10 @@ void InputSimulator::MouseDown(int button) { Push(InputEventKind::MouseButtonDow
 void InputSimulator::MouseUp(int button) { Push(InputEventKind::MouseButtonUp, button, _mouse); }
 void InputSimulator::PressBack() { Push(InputEventKind::BackKey, 0, _mouse); }
 
+void InputSimulator::KeyDown(KeyCode key) { Push(InputEventKind::KeyDown, static_cast<int>(key), _mouse); }
+
+void InputSimulator::KeyUp(KeyCode key) { Push(InputEventKind::KeyUp, static_cast<int>(key), _mouse); }
+
 void InputSimulator::SetScreen(glm::vec2 size, Rect safeArea) {
   Push(InputEventKind::Screen, 0, size);
   _queue.back().safeArea = safeArea;

@@ -34,6 +34,7 @@ void InputSystem::Update() {
     t.deltaPosition = glm::vec2(0.0f);
   }
   for (Button& b : _mouse) b.down = b.up = false;
+  for (Button& k : _keys) k.down = k.up = false;
   _backKey = false;
 
   // The events that waited come first, then the new ones.
@@ -42,6 +43,7 @@ void InputSystem::Update() {
   _backend->Poll(_events);
   _blockedFingers.clear();
   _mouseBlocked = false;
+  _keysBlocked = false;
   for (const InputEvent& e : _events)
     if (!Apply(e)) _waiting.push_back(e);
   _events.clear();
@@ -101,6 +103,22 @@ bool InputSystem::Apply(const InputEvent& e) {
         (down ? b.down : b.up) = true;
       }
       _mousePosition = e.position;
+      return true;
+    }
+    case InputEventKind::KeyDown:
+    case InputEventKind::KeyUp: {
+      if (_keysBlocked) return false;
+      if (e.id < 0 || e.id >= kKeyCodeCount) return true;
+      Button& k = _keys[e.id];
+      const bool down = e.kind == InputEventKind::KeyDown;
+      if (down == k.held) return true;  // auto-repeat, or a release never pressed: dropped
+      // A tap within one frame steers for that frame; the release waits, keeping keys in order.
+      if (!down && k.down) {
+        _keysBlocked = true;
+        return false;
+      }
+      k.held = down;
+      (down ? k.down : k.up) = true;
       return true;
     }
     case InputEventKind::BackKey:

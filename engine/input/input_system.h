@@ -4,7 +4,7 @@
 //
 // Each phase is seen for at least one frame: a finger that goes down and up within one frame is
 // Began in this frame and Ended in the next; a mouse click within one frame is down in this frame
-// and up in the next. The events of a finger (or of the mouse) that had to wait, and all its later
+// and up in the next; so is a key press. The events of a finger (or of the mouse) that had to wait, and all its later
 // ones, are applied first in the next frame, in order.
 #include <array>
 #include <memory>
@@ -34,6 +34,7 @@ class InputSystem final : public WorldService {
   bool mouseDown(int b) const { return Valid(b) && _mouse[b].down; }
   bool mouseUp(int b) const { return Valid(b) && _mouse[b].up; }
   bool backKeyDown() const { return _backKey; }
+  bool keyHeld(KeyCode k) const { return _keys[static_cast<int>(k)].held; }
   glm::vec2 screenSize() const { return _screenSize; }
   Rect safeArea() const { return _safeArea; }
 
@@ -54,6 +55,8 @@ class InputSystem final : public WorldService {
   std::vector<InputEvent> _events, _waiting;
   std::vector<int> _blockedFingers;
   bool _mouseBlocked = false;
+  bool _keysBlocked = false;
+  std::array<Button, kKeyCodeCount> _keys{};
   std::array<Button, kMouseButtons> _mouse{};
   glm::vec2 _mousePosition{0.0f};
   bool _backKey = false;

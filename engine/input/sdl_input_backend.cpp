@@ -1,0 +1,192 @@
+#include "engine/input/sdl_input_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/platform/window.h"
+
+namespace engine {
+
+namespace {
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int MouseButton(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+// Keys by position, so A/D steer from the same place on any layout.
+int Steering(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_LEFT: return static_cast<int>(KeyCode::LeftArrow);
+    case SDL_SCANCODE_RIGHT: return static_cast<int>(KeyCode::RightArrow);
+    case SDL_SCANCODE_A: return static_cast<int>(KeyCode::A);
+    case SDL_SCANCODE_D: return static_cast<int>(KeyCode::D);
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+SdlInputBackend::SdlInputBackend(const FrameClock& clock, GeometrySource geometry)
+    : _clock(clock), _geometrySource(std::move(geometry)) {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // Android's back key comes as SDLK_AC_BACK instead of closing the activity.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  _fingers.reserve(10);
+  _pending.reserve(64);
+  PushScreen(0);
+}
+
+SdlInputBackend::SdlInputBackend(const FrameClock& clock, Window& window)
+    : SdlInputBackend(clock, [&window] { return Geometry{window.size(), window.drawableSize()}; }) {
+  _window = &window;
+  _listener = window.AddListener([this](const SDL_Event& e) { HandleEvent(e); });
+}
+
+SdlInputBackend::~SdlInputBackend() {
+  if (_window) _window->RemoveListener(_listener);
+}
+
+void SdlInputBackend::Push(InputEventKind kind, int id, glm::vec2 position, uint32_t sdlTicks) {
+  // SDL stamps events in milliseconds when it queues them, which can be well before the pump.
+  double steady = SteadySeconds();
+  if (sdlTicks != 0) {
+    const uint32_t now = SDL_GetTicks();
+    if (now >= sdlTicks) steady -= static_cast<double>(now - sdlTicks) / 1000.0;
+  }
+  Pending p;
+  p.event.kind = kind;
+  p.event.id = id;
+  p.event.position = position;
+  p.steady = steady;
+  _pending.push_back(p);
+}
+
+void SdlInputBackend::PushScreen(uint32_t sdlTicks) {
+  if (_geometrySource) _geometry = _geometrySource();
+  const glm::vec2 size(_geometry.pixels);
+  Push(InputEventKind::Screen, 0, size, sdlTicks);
+  // Desktop windows have no cut-outs: the whole window is safe.
+  _pending.back().event.safeArea = Rect{0, 0, size.x, size.y};
+}
+
+glm::vec2 SdlInputBackend::FromWindow(float x, float y) const {
+  const glm::vec2 window(std::max(_geometry.window.x, 1), std::max(_geometry.window.y, 1));
+  const glm::vec2 pixels(_geometry.pixels);
+  const glm::vec2 scale = pixels / window;
+  return {x * scale.x, pixels.y - y * scale.y};
+}
+
+glm::vec2 SdlInputBackend::FromNormalized(float x, float y) const {
+  const glm::vec2 pixels(_geometry.pixels);
+  return {x * pixels.x, (1.0f - y) * pixels.y};
+}
+
+SdlInputBackend::Finger* SdlInputBackend::FindFinger(int64_t touch, int64_t finger) {
+  for (Finger& f : _fingers)
+    if (f.touch == touch && f.finger == finger) return &f;
+  return nullptr;
+}
+
+int SdlInputBackend::FingerDown(int64_t touch, int64_t finger, glm::vec2 position) {
+  if (Finger* f = FindFinger(touch, finger)) {
+    f->position = position;
+    return f->id;
+  }
+  int id = 0;
+  while (std::any_of(_fingers.begin(), _fingers.end(), [id](const Finger& f) { return f.id == id; })) ++id;
+  _fingers.push_back({touch, finger, id, position});
+  return id;
+}
+
+void SdlInputBackend::CancelFingers(uint32_t sdlTicks) {
+  for (const Finger& f : _fingers) Push(InputEventKind::FingerCancel, f.id, f.position, sdlTicks);
+  _fingers.clear();
+}
+
+void SdlInputBackend::HandleEvent(const SDL_Event& e) {
+  const uint32_t ticks = e.common.timestamp;
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      Push(InputEventKind::MouseMove, 0, FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+           ticks);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int button = MouseButton(e.button.button);
+      if (e.button.which == SDL_TOUCH_MOUSEID || button < 0) return;
+      Push(e.type == SDL_MOUSEBUTTONDOWN ? InputEventKind::MouseButtonDown : InputEventKind::MouseButtonUp, button,
+           FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), ticks);
+      return;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const SDL_TouchFingerEvent& t = e.tfinger;
+      if (t.touchId == SDL_MOUSE_TOUCHID) return;
+      const glm::vec2 p = FromNormalized(t.x, t.y);
+      if (e.type == SDL_FINGERDOWN) {
+        Push(InputEventKind::FingerDown, FingerDown(t.touchId, t.fingerId, p), p, ticks);
+        return;
+      }
+      Finger* f = FindFinger(t.touchId, t.fingerId);
+      if (!f) return;  // went down before we listened, or was cancelled
+      const int id = f->id;
+      f->position = p;
+      if (e.type == SDL_FINGERMOTION) {
+        Push(InputEventKind::FingerMove, id, p, ticks);
+        return;
+      }
+      std::erase_if(_fingers, [&](const Finger& x) { return x.id == id; });
+      Push(InputEventKind::FingerUp, id, p, ticks);
+      return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      if (down && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+        if (!e.key.repeat) Push(InputEventKind::BackKey, 0, glm::vec2(0.0f), ticks);
+        return;
+      }
+      const int key = Steering(e.key.keysym.scancode);
+      if (key < 0 || (down && e.key.repeat)) return;
+      Push(down ? InputEventKind::KeyDown : InputEventKind::KeyUp, key, glm::vec2(0.0f), ticks);
+      return;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) PushScreen(ticks);
+      // Fingers on a window that lost focus will never report their release.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelFingers(ticks);
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+      CancelFingers(ticks);
+      return;
+    default:
+      return;
+  }
+}
+
+void SdlInputBackend::Poll(std::vector<InputEvent>& out) {
+  // From the steady clock to the world's real-time base: both run at the same rate, and the world
+  // clock stands at this frame's start, which events can precede but not follow.
+  const double offset = _clock.realtime - SteadySeconds();
+  for (Pending& p : _pending) {
+    p.event.timestamp = std::min(p.steady + offset, _clock.realtime);
+    out.push_back(p.event);
+  }
+  _pending.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#include "engine/audio/sdl_audio_device.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "tests/support/test_world.h"
+
+using engine::AudioClip;
+using engine::AudioMixer;
+using engine::AudioSystem;
+using engine::SdlAudioDevice;
+
+namespace {
+
+constexpr int kRate = AudioMixer::kSampleRate;
+
+// Sets environment variables for one test and puts back what was there.
+class ScopedEnv {
+ public:
+  void Set(const char* name, const std::string& value) {
+    const char* old = std::getenv(name);
+    _saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    for (auto it = _saved.rbegin(); it != _saved.rend(); ++it) {
+      if (it->second)
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        unsetenv(it->first.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
+};
+
+// Every frame's samples name the frame, exactly in float: left counts within 4096-frame blocks,
+// right counts the blocks, so the stream can be checked sample by sample.
+float Left(int64_t f) { return static_cast<float>(f % 4096 - 2048) / 2048.0f; }
+float Right(int64_t f) { return static_cast<float>((f / 4096) % 1000 + 1) / 1024.0f; }
+
+std::shared_ptr<const AudioClip> CountingClip(int64_t frames) {
+  std::vector<float> s(static_cast<size_t>(frames) * 2);
+  for (int64_t f = 0; f < frames; ++f) {
+    s[2 * f] = Left(f);
+    s[2 * f + 1] = Right(f);
+  }
+  return std::make_shared<AudioClip>("counting", kRate, 2, std::move(s));
+}
+
+}  // namespace
+
+// The disk driver writes exactly what the device hands it to a file, and with no delay it does so
+// as fast as it can. Its listener is the file: what has been written is what has been heard. The
+// device's time base is therefore the file's length, and the world's clock is driven by it too,
+// so 60 s of playback take a few seconds.
+TEST(SdlAudioDevice, HeardClockFollowsTheFramesWrittenByTheDiskDriver) {
+  tt::test::TempDir dir;
+  const std::filesystem::path out = dir.path() / "out.raw";
+  ScopedEnv env;
+  env.Set("SDL_AUDIODRIVER", "disk");
+  env.Set("SDL_DISKAUDIOFILE", out.string());
+  env.Set("SDL_DISKAUDIODELAY", "0");
+  auto writtenFrames = [&out] {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(out, ec);
+    return ec ? int64_t{0} : static_cast<int64_t>(bytes / (sizeof(float) * 2));
+  };
+
+  constexpr double kSeconds = 60.0;
+  const int64_t clipFrames = static_cast<int64_t>((kSeconds + 1) * kRate);
+  tt::test::TestWorld tw;
+  AudioSystem& audio = tw.world().Service<AudioSystem>();
+  AudioMixer& mixer = audio.mixer();
+  const AudioMixer::VoiceId voice = mixer.Acquire();
+  mixer.SetClip(voice, CountingClip(clipFrames));
+  mixer.Play(voice);
+
+  auto device = std::make_unique<SdlAudioDevice>([&] { return static_cast<double>(writtenFrames()) / kRate; });
+  SdlAudioDevice* sdl = device.get();
+  audio.UseDevice(std::move(device));
+  if (audio.device().name() != "SDL") GTEST_SKIP() << "SDL's disk audio driver does not open here";
+  ASSERT_EQ(sdl->driver(), "disk");
+
+  // Let the driver run on by one to four buffers at a time, then hold it still and compare.
+  std::mt19937 random(9);
+  int64_t written = 0;
+  double lastHeard = -1, lastClip = -1, worstClock = 0, worstClip = 0;
+  int64_t startOut = -1;
+  int samples = 0;
+  auto waitFor = [](auto done) {
+    for (int i = 0; i < 5'000'000 && !done(); ++i) std::this_thread::yield();
+    return done();
+  };
+  while (static_cast<double>(written) / kRate < kSeconds) {
+    const int64_t next = written + 512 * std::uniform_int_distribution<int>(1, 4)(random);
+    ASSERT_TRUE(waitFor([&] { return writtenFrames() >= next; })) << "the disk driver stalled at " << written;
+    SDL_LockAudioDevice(sdl->deviceId());
+    // A buffer handed over just before the lock may still be on its way into the file.
+    const bool settled = waitFor([&] { return writtenFrames() == mixer.LatestPlayback().renderedFrames; });
+    const int64_t now = writtenFrames();
+    tw.Step(static_cast<double>(now - written) / kRate);
+    const double heard = audio.heardTime();
+    const AudioMixer::VoiceStatus status = mixer.Status(voice);
+    SDL_UnlockAudioDevice(sdl->deviceId());
+    ASSERT_TRUE(settled);
+    written = now;
+
+    EXPECT_GE(heard, lastHeard) << "at " << written << " frames";
+    worstClock = std::max(worstClock, std::abs(heard - static_cast<double>(written) / kRate));
+    lastHeard = heard;
+    ASSERT_TRUE(status.playing);
+    if (startOut < 0) startOut = written - static_cast<int64_t>(std::llround(status.clipFrame));
+    EXPECT_GE(status.clipFrame, lastClip);
+    worstClip = std::max(worstClip, std::abs(status.clipFrame - static_cast<double>(written - startOut)) / kRate);
+    lastClip = status.clipFrame;
+    ++samples;
+  }
+  std::printf("disk driver: %.1f s written in %d checks; heard clock off by at most %.4f ms, the voice by %.4f ms\n",
+              static_cast<double>(written) / kRate, samples, worstClock * 1000, worstClip * 1000);
+  EXPECT_LE(worstClock, 0.001);
+  EXPECT_LE(worstClip, 0.001);
+
+  // The file holds silence up to the voice's first block, then the clip's frames in order.
+  const int64_t total = written;
+  std::vector<float> stream(static_cast<size_t>(total) * 2);
+  std::ifstream in(out, std::ios::binary);
+  in.read(reinterpret_cast<char*>(stream.data()), static_cast<std::streamsize>(stream.size() * sizeof(float)));
+  ASSERT_TRUE(in) << "could not read back the written stream";
+  int64_t first = 0;
+  while (first < total && stream[2 * first] == 0.0f && stream[2 * first + 1] == 0.0f) ++first;
+  EXPECT_EQ(first, startOut) << "the clip starts where the clock says it does";
+  EXPECT_LT(first, 4 * 512) << "the voice started late";
+  int64_t bad = 0, firstBad = -1;
+  for (int64_t f = first; f < total; ++f) {
+    const int64_t c = f - first;
+    if (stream[2 * f] != Left(c) || stream[2 * f + 1] != Right(c)) {
+      if (firstBad < 0) firstBad = f;
+      ++bad;
+    }
+  }
+  EXPECT_EQ(bad, 0) << "first wrong frame at " << firstBad;
+}
+
+TEST(SdlAudioDevice, WithoutADeviceTheNullDeviceTakesOverWithOneLogLineAndKeepsRealTime) {
+  ScopedEnv env;
+  env.Set("SDL_AUDIODRIVER", "no-such-driver");
+  engine::LogCapture log;
+  tt::test::TestWorld tw;
+  AudioSystem& audio = tw.world().Service<AudioSystem>();
+  audio.UseDevice(std::make_unique<SdlAudioDevice>());
+  audio.UseDevice(std::make_unique<SdlAudioDevice>());  // a second failure says nothing new
+  EXPECT_EQ(audio.device().name(), "null");
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "playing silently"));
+
+  // The null device hears in step with the real time the frames were given.
+  AudioMixer& mixer = audio.mixer();
+  const AudioMixer::VoiceId voice = mixer.Acquire();
+  mixer.SetClip(voice, CountingClip(10 * kRate));
+  mixer.Play(voice);
+  tw.Step(0.0);
+  const double start = audio.heardTime();
+  for (int i = 0; i < 120; ++i) tw.Step(i % 2 ? 0.012 : 0.021);  // uneven frames, 1.98 s
+  EXPECT_NEAR(audio.heardTime() - start, 1.98, 1e-6);
+  EXPECT_NEAR(mixer.Status(voice).clipFrame / kRate, 1.98, 1e-3);
+}
