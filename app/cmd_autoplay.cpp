@@ -1,7 +1,8 @@
 // `tempotrail autoplay (--song ID | --package PATH | --onset FILE) [--skill perfect|sloppy]
-// [--revives N] [--seed N] [--json] [--realtime]`: one run played by the bot through simulated
-// drags, headless on the null audio device, in fixed 1/60 s steps (paced to the clock with
-// --realtime). Unless a data folder is named, the run keeps its preferences in a temporary one.
+// [--revives N] [--seed N] [--json] [--realtime] [--window ...]`: one run played by the bot through
+// simulated drags, headless on the null audio device, in fixed 1/60 s steps (paced to the clock
+// with --realtime); with --window drawn by the real renderer, in real time, with SDL sound. Unless
+// a data folder is named, the run keeps its preferences in a temporary one.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "app/commands.h"
 #include "app/paths.h"
+#include "app/window_loop.h"
 #include "content/scenes/gameplay_scene.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/audio/audio_clip.h"
@@ -23,6 +25,7 @@
 #include "engine/prefs/preference_store.h"
 #include "flow/game_launch.h"
 #include "gameplay/autoplay_run.h"
+#include "gameplay/play_session.h"
 #include "songs/achievement_controller.h"
 #include "songs/song_controller.h"
 #include "songs/song_description.h"
@@ -52,6 +55,10 @@ struct AutoplayArgs {
   int revives = 0;
   bool json = false;
   bool realtime = false;
+  bool window = false;
+  bool stats = false;
+  std::string screenshot;
+  std::optional<double> screenshotAt;
 };
 
 // Parses the arguments; "" when they are fine, else the message for the usage error.
@@ -91,6 +98,20 @@ std::string Parse(const Args& args, AutoplayArgs& out) {
       out.json = true;
     } else if (a == "--realtime") {
       out.realtime = true;
+    } else if (a == "--window") {
+      out.window = true;
+    } else if (a == "--stats") {
+      out.stats = true;
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return "option '--screenshot' needs a file name";
+      out.screenshot = v;
+    } else if (a == "--at") {
+      if (!value(v)) return "option '--at' needs a value";
+      char* end = nullptr;
+      const double at = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || !(at >= 0) || at > 1e7)
+        return "--at takes a number of seconds >= 0, not '" + v + "'";
+      out.screenshotAt = at;
     } else if (!a.empty() && a[0] == '-') {
       return "unknown option '" + a + "'";
     } else {
@@ -98,6 +119,8 @@ std::string Parse(const Args& args, AutoplayArgs& out) {
     }
   }
   if (sources != 1) return "autoplay needs exactly one of --song ID, --package PATH or --onset FILE";
+  if (out.screenshotAt && out.screenshot.empty()) return "--at needs --screenshot PATH";
+  if (!out.window && (!out.screenshot.empty() || out.stats)) return "--screenshot and --stats need --window";
   return "";
 }
 
@@ -129,28 +152,20 @@ bool TickUntil(engine::World& world, Pred done, double maxSeconds) {
 
 // A song of the catalogue, downloaded if need be and loaded in the version the game picks.
 std::string LoadCatalogueSong(engine::World& world, const std::string& id) {
-  {
-    engine::BuildScope scope;
-    engine::GameObject::Create("Achievements")->AddComponent<game::AchievementController>()->GetListAchievementData();
-    engine::GameObject::Create("Songs")->AddComponent<game::SongList>()->SongDescriptions =
-        game::SongDescription::LoadCatalogue();
-    engine::GameObject::Create("Song Controller")->AddComponent<game::SongController>();
-  }
+  game::PlaySession::CreateSongObjects();
   world.Tick(kStep);
   auto song = game::SongList::GetSong(id);
   if (!song) return "no song '" + id + "' in the catalogue";
   game::SongController::PlayingSong = song;
-  bool done = false, ok = false;
-  song->OnTotalFinish += [&](bool success) {
-    done = true;
-    ok = success;
-  };
-  song->LoadDataGameplay();
-  if (!TickUntil(world, [&] { return done; }, 120)) return "loading '" + id + "' took too long";
-  const bool full = song->UnlockedSong && song->UnlockedSong->GetValue();
-  if (!ok || !(full ? song->IsSongPlayable() : song->IsDemoPlayable()))
-    return "could not load the " + std::string(full ? "full" : "demo") + " version of '" + id + "'";
-  return "";
+  bool quit = false;
+  return game::PlaySession::LoadPlayingSong(
+      [&] {
+        world.Tick(kStep);
+        // Packages open and download on worker threads: give them the time the frames stand for.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+      },
+      120, quit);
 }
 
 // A song of our own from a file: it plays as the demo slot of a song that keeps nothing in the
@@ -195,8 +210,7 @@ std::string LoadPackage(engine::World& world, const std::string& file, std::shar
 }
 
 void Print(const game::AutoplayResult& r, double wallMs, bool json) {
-  const double gameSeconds = static_cast<double>(r.frames) * kStep;
-  const double speed = wallMs > 0 ? gameSeconds / (wallMs / 1000.0) : 0;
+  const double speed = wallMs > 0 ? r.worldSeconds / (wallMs / 1000.0) : 0;
   if (json) {
     nlohmann::ordered_json out;
     out["song"] = r.song;
@@ -218,16 +232,7 @@ void Print(const game::AutoplayResult& r, double wallMs, bool json) {
     std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     return;
   }
-  std::printf("%s (%s): %d tiles, landed %d (Perfect %d, Great %d, Cool %d)\n", r.song.c_str(), r.version.c_str(),
-              r.tiles, r.landed, r.perfect, r.great, r.cool);
-  std::printf("score %d, rank %.2f, ", r.score, r.rank);
-  if (r.finished)
-    std::printf("finished");
-  else
-    std::printf("died at tile %d", r.diedAtTile.value_or(-1));
-  std::printf(" after %d revive%s\n", r.revives, r.revives == 1 ? "" : "s");
-  std::printf("%.2f s of level, %lld frames, %.0f ms wall, %.1fx real time\n", r.levelSeconds, r.frames, wallMs,
-              speed);
+  std::printf("%s", game::ResultText(r, wallMs).c_str());
 }
 
 }  // namespace
@@ -243,9 +248,18 @@ int RunAutoplay(const Args& args) {
   ApplyCommonOptions(a.common);
   engine::Log::SetQuiet(true);
 
+  std::unique_ptr<WindowLoop> loop;
+  if (a.window) {
+    loop = WindowLoop::Open();
+    if (!loop) return 1;
+    loop->screenshot = a.screenshot;
+    loop->screenshotAt = a.screenshotAt.value_or(0);
+    loop->screenshotClock = LevelTime;
+  }
   int code = 0;
   {
     engine::World world;
+    if (loop) loop->Attach(world, false);
     auto& input = engine::InputSimulator::Install(world);
     input.SetScreen({1080, 2160});
     game::content::RegisterGameplayScene();
@@ -269,7 +283,9 @@ int RunAutoplay(const Args& args) {
       options.step = kStep;
       const auto start = std::chrono::steady_clock::now();
       long long paced = 0;
-      if (a.realtime)
+      // The window's frames run in real time and end the run when it closes.
+      if (loop) options.frame = [&] { return loop->Frame(); };
+      if (a.realtime && !loop)
         options.afterFrame = [&] {
           std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<long long>(++paced * kStep * 1e6)));
         };
@@ -278,7 +294,7 @@ int RunAutoplay(const Args& args) {
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (!result.error.empty()) {
         error = result.error;
-      } else {
+      } else if (!result.stopped) {
         // A file's version is in its name; the catalogue's is what the game picked.
         if (a.song.empty()) {
           const std::string name = fs::path(a.onset.empty() ? a.package : a.onset).filename().string();
@@ -294,6 +310,14 @@ int RunAutoplay(const Args& args) {
     game::SongController::PlayingSong.reset();
   }
   engine::PreferenceStore::Close();
+  if (loop) {
+    if (a.stats) std::printf("%s", loop->stats().Report().c_str());
+    if (loop->failed()) return 1;
+    if (!a.screenshot.empty() && !loop->shot() && code == 0) {
+      std::fprintf(stderr, "tempotrail: the run ended before the screenshot's time; nothing saved\n");
+      return 1;
+    }
+  }
   return code;
 }
 

@@ -1,7 +1,5 @@
 // `tempotrail [options]`: the game. It runs the launch (preferences in the data folder) and then
 // the frame loop: in a window with the GLES3 renderer, or headless with the null renderer.
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -11,20 +9,16 @@
 #include "app/commands.h"
 #include "app/paths.h"
 #include "app/render_test_scene.h"
-#include "engine/audio/audio_system.h"
-#include "engine/audio/sdl_audio_device.h"
+#include "app/window_loop.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
-#include "engine/input/input_system.h"
-#include "engine/input/sdl_input_backend.h"
-#include "engine/platform/frame_limiter.h"
-#include "engine/platform/window.h"
 #include "engine/prefs/preference_store.h"
-#include "engine/render/gles3_render_backend.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_stats.h"
 #include "engine/render/world_renderer.h"
 #include "flow/game_launch.h"
+#include "gameplay/play_session.h"
+#include "songs/song_controller.h"
 
 namespace app {
 
@@ -41,9 +35,6 @@ struct RunOptions {
   std::string screenshot;
   std::optional<double> screenshotAt;
 };
-
-// Without a frame rate from the game, pace to 60: there is no vsync to lean on.
-int FrameRate() { return engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60; }
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -78,69 +69,45 @@ int RunHeadless(const RunOptions& o) {
   return 0;
 }
 
-int RunWindow(const RunOptions& o) {
-  std::string error;
-  auto window = engine::Window::Open({}, error);
-  if (!window) {
-    std::fprintf(stderr, "tempotrail: %s (try --headless)\n", error.c_str());
-    return 1;
-  }
-  auto* win = window.get();
-  auto backend = engine::Gles3RenderBackend::Create([win] { return win->drawableSize(); }, error);
-  if (!backend) {
-    std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
-    return 1;
-  }
-  // Until the screens handle the back key, Escape quits.
-  window->AddListener([win](const SDL_Event& e) {
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) win->RequestQuit();
-  });
+void PrintResult(const game::AutoplayResult& result, double wallMs) {
+  std::printf("%s", game::ResultText(result, wallMs).c_str());
+  std::fflush(stdout);
+}
 
-  engine::RenderStats stats;
+int RunWindow(const RunOptions& o) {
+  auto loop = WindowLoop::Open();
+  if (!loop) return 1;
+  loop->screenshot = o.screenshot;
+  loop->screenshotAt = o.screenshotAt.value_or(0);
+  loop->frameLimit = o.frames;
   int exitCode = 0;
-  bool shot = false;
   {
     engine::World world;
-    auto& renderer = world.Service<engine::WorldRenderer>();
-    renderer.SetBackend(std::move(backend));
-    // Sound and input from SDL; without a sound device the audio falls back to the null device,
-    // which the real frame deltas below keep at real speed.
-    world.Service<engine::InputSystem>().UseBackend(std::make_unique<engine::SdlInputBackend>(world.clock(), *win));
-    world.Service<engine::AudioSystem>().UseDevice(std::make_unique<engine::SdlAudioDevice>());
+    loop->Attach(world);
     if (std::string launch = game::GameLaunch::Start(DataDir()); !launch.empty()) {
       std::fprintf(stderr, "tempotrail: %s\n", launch.c_str());
       return 1;
     }
-    if (o.renderTest) BuildRenderTestScene();
-    engine::FrameLimiter limiter;
-    auto last = Clock::now();
-    for (long long f = 0; !o.frames || f < *o.frames; ++f) {
-      const auto frameStart = Clock::now();
-      window->PumpEvents();
-      if (window->quitRequested()) break;
-      window->ApplySleepTimeout();
-      world.Tick(std::chrono::duration<double>(frameStart - last).count());
-      last = frameStart;
-      const bool shoot = !o.screenshot.empty() && world.clock().time >= o.screenshotAt.value_or(0);
-      shot = shot || shoot;
-      if (shoot) {
-        if (renderer.SaveScreenshot(o.screenshot, error)) {
-          std::printf("screenshot: %s at %.3f s\n", o.screenshot.c_str(), world.clock().time);
-        } else {
-          std::fprintf(stderr, "tempotrail: screenshot: %s\n", error.c_str());
-          exitCode = 1;
-        }
+    if (o.renderTest) {
+      BuildRenderTestScene();
+      while (loop->Frame()) {
       }
-      window->SwapBuffers();
-      const auto& c = renderer.lastCounts();
-      stats.Add({c.drawCalls, c.triangles, MsSince(frameStart)});
-      if (shoot) break;
-      limiter.Wait(FrameRate());
+    } else {
+      // The screenshot waits for the level's time: nothing before the run has started.
+      loop->screenshotClock = LevelTime;
+      game::PlaySession::CreateSongObjects();
+      game::PlaySession session(world, [&] { return loop->Frame(); });
+      if (std::string error = session.Run(PrintResult); !error.empty()) {
+        std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
+        exitCode = 1;
+      }
+      game::SongController::PlayingSong.reset();
     }
   }
   engine::PreferenceStore::Close();
-  if (o.stats) std::printf("%s", stats.Report().c_str());
-  if (!o.screenshot.empty() && !shot) {
+  if (o.stats) std::printf("%s", loop->stats().Report().c_str());
+  if (loop->failed()) return 1;
+  if (!o.screenshot.empty() && !loop->shot()) {
     std::fprintf(stderr, "tempotrail: the run ended before the screenshot's time; nothing saved\n");
     return 1;
   }

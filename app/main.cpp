@@ -13,7 +13,7 @@ const std::vector<Command>& Commands() {
       {"level", "level FILE [--seed N] [--json]", "parse an onset text (or a song package), lay out its level and print it", RunLevel},
       {"autoplay",
        "autoplay (--song ID | --package PATH | --onset FILE) [--skill perfect|sloppy] [--revives N] [--seed N]"
-       " [--json] [--realtime]",
+       " [--json] [--realtime] [--window [--stats] [--screenshot PATH [--at SECONDS]]]",
        "play one run with a bot that steers through simulated drags", RunAutoplay},
       {"serve", "serve DIR [--port P] [--host 127.0.0.1]", "serve the song packages of DIR over HTTP", RunServe},
   };
@@ -34,8 +34,8 @@ static void PrintHelp() {
       "                   (in the window: Escape or closing quits, F11 toggles full screen)\n"
       "  --frames N       stop after N frames (a fixed 1/60 s step when headless)\n"
       "  --stats          print draw calls, triangles and frame CPU time percentiles at exit\n"
-      "  --screenshot PATH  save the frame as a PNG once the game time reaches --at\n"
-      "                   SECONDS (default 0), then quit\n"
+      "  --screenshot PATH  save the frame as a PNG once the run's level time reaches\n"
+      "                   --at SECONDS (default 0; game time with --render-test), then quit\n"
       "  --render-test    show a small fixed scene that exercises the renderer\n"
       "  --data-dir DIR   the persistent data folder (default $XDG_DATA_HOME/tempotrail;\n"
       "                   also TEMPOTRAIL_DATA_DIR)\n"

@@ -1,5 +1,8 @@
 #include "gameplay/autoplay_run.h"
 
+#include <cstdio>
+#include <optional>
+
 #include "arena/arena_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -18,13 +21,23 @@ namespace game {
 
 namespace {
 
+// One frame of the world; false when the frame callback ends the run.
+bool Frame(engine::World& world, const AutoplayOptions& options, AutoplayResult& result) {
+  const double before = world.clock().realtime;
+  const bool go = options.frame ? options.frame() : (world.Tick(options.step), true);
+  ++result.frames;
+  result.worldSeconds += world.clock().realtime - before;
+  result.stopped = result.stopped || !go;
+  return go;
+}
+
 // Waits for an async operation by running frames; false when it takes unreasonably long.
 template <class Pred>
-bool RunUntil(engine::World& world, double step, Pred done, long long& frames, int maxFrames = 600) {
+bool RunUntil(engine::World& world, const AutoplayOptions& options, Pred done, AutoplayResult& result,
+              int maxFrames = 600) {
   for (int i = 0; i < maxFrames; ++i) {
     if (done()) return true;
-    world.Tick(step);
-    ++frames;
+    if (!Frame(world, options, result)) return false;
   }
   return done();
 }
@@ -32,6 +45,14 @@ bool RunUntil(engine::World& world, double step, Pred done, long long& frames, i
 }  // namespace
 
 AutoplayResult AutoplayRun::Play(engine::World& world, engine::InputSimulator& input, const AutoplayOptions& options) {
+  return Run(world, &input, options);
+}
+
+AutoplayResult AutoplayRun::PlayByHand(engine::World& world, const AutoplayOptions& options) {
+  return Run(world, nullptr, options);
+}
+
+AutoplayResult AutoplayRun::Run(engine::World& world, engine::InputSimulator* input, const AutoplayOptions& options) {
   AutoplayResult result;
   const auto song = SongController::PlayingSong;
   if (!song) {
@@ -54,24 +75,26 @@ AutoplayResult AutoplayRun::Play(engine::World& world, engine::InputSimulator& i
   KivEventManager::StartListening(KivEventID::Gameplay_FinishUI, listener, [&](const Payload&) { finishedRun = true; });
 
   GameplayStatus::Reset();
-  AutoplayBot bot(input, options.skill, options.seed);
+  std::optional<AutoplayBot> bot;
+  if (input) bot.emplace(*input, options.skill, options.seed);
   for (;;) {
     reviveOffered = finishedRun = false;
     auto load = engine::SceneManager::LoadSceneAsync(kSceneName, engine::LoadSceneMode::Additive);
-    if (!load || !RunUntil(world, options.step, [&] { return load->isDone(); }, result.frames)) {
-      result.error = "the gameplay scene did not load";
+    if (!load || !RunUntil(world, options, [&] { return load->isDone(); }, result)) {
+      if (!result.stopped) result.error = "the gameplay scene did not load";
       break;
     }
     // The scene controller copies the template on its first frame.
     GameplayController* c = nullptr;
     RunUntil(
-        world, options.step,
+        world, options,
         [&] {
           auto* scene = GameplaySceneController::Instance();
           c = scene ? scene->GameplayController.Get() : nullptr;
           return c != nullptr;
         },
-        result.frames, 10);
+        result, 10);
+    if (result.stopped) break;
     if (!c || !c->MainData || !c->MainData->DataTiles) {
       result.error = "the run could not be set up";
       break;
@@ -84,10 +107,9 @@ AutoplayResult AutoplayRun::Play(engine::World& world, engine::InputSimulator& i
     const long long budget = static_cast<long long>((remaining + c->BeatDuration * 10 + 30) / options.step);
     long long spent = 0;
     ScoreStatusCounts counts;
-    while (!reviveOffered && !finishedRun && spent < budget) {
-      bot.Steer(*c);
-      world.Tick(options.step);
-      ++result.frames;
+    while (!reviveOffered && !finishedRun && (spent < budget || !bot)) {
+      if (bot) bot->Steer(*c);
+      if (!Frame(world, options, result)) break;
       ++spent;
       if (options.afterFrame) options.afterFrame();
       if (c->ScoreController) counts = c->ScoreController->Counts;
@@ -104,6 +126,7 @@ AutoplayResult AutoplayRun::Play(engine::World& world, engine::InputSimulator& i
       result.finished = true;
       break;
     }
+    if (result.stopped) break;
     if (!reviveOffered) {
       result.error = "the run did not end";
       break;
@@ -111,7 +134,7 @@ AutoplayResult AutoplayRun::Play(engine::World& world, engine::InputSimulator& i
     const int missed = GameplayStatus::CurrentTileIndex + 1;
     // Unload this run; the next copy resumes from the status the revive offer stored.
     auto unload = engine::SceneManager::UnloadSceneAsync(kSceneName);
-    RunUntil(world, options.step, [&] { return !unload || unload->isDone(); }, result.frames);
+    RunUntil(world, options, [&] { return !unload || unload->isDone(); }, result);
     if (result.revives >= options.revives) {
       result.diedAtTile = missed;
       break;
@@ -122,6 +145,29 @@ AutoplayResult AutoplayRun::Play(engine::World& world, engine::InputSimulator& i
   // Its handlers point into this frame: they must not outlive it.
   engine::DestroyImmediate(listener);
   return result;
+}
+
+std::string ResultText(const AutoplayResult& r, double wallMs) {
+  const double speed = wallMs > 0 ? r.worldSeconds / (wallMs / 1000.0) : 0;
+  char line[512];
+  std::string out;
+  std::snprintf(line, sizeof line, "%s (%s): %d tiles, landed %d (Perfect %d, Great %d, Cool %d)\n", r.song.c_str(),
+                r.version.c_str(), r.tiles, r.landed, r.perfect, r.great, r.cool);
+  out += line;
+  std::snprintf(line, sizeof line, "score %d, rank %.2f, ", r.score, r.rank);
+  out += line;
+  if (r.finished) {
+    out += "finished";
+  } else {
+    std::snprintf(line, sizeof line, "died at tile %d", r.diedAtTile.value_or(-1));
+    out += line;
+  }
+  std::snprintf(line, sizeof line, " after %d revive%s\n", r.revives, r.revives == 1 ? "" : "s");
+  out += line;
+  std::snprintf(line, sizeof line, "%.2f s of level, %lld frames, %.0f ms wall, %.1fx real time\n", r.levelSeconds,
+                r.frames, wallMs, speed);
+  out += line;
+  return out;
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "arena/arena_controller.h"
 #include "arena/arena_path_controller.h"
 #include "content/looks/map_schemes.h"
+#include "content/looks/run_readout.h"
 #include "content/prefabs/character_prefab.h"
 #include "content/prefabs/map_prefab.h"
 #include "content/prefabs/prefab_parts.h"
@@ -10,6 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/core/transform.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text_label.h"
 #include "gameplay/action_controller.h"
 #include "gameplay/audio_controller.h"
@@ -114,6 +116,8 @@ GameplayController* BuildGameplayTemplate(engine::GameObject* parent) {
   auto* scoreObject = engine::GameObject::Create("Score", root);
   auto* score = scoreObject->AddComponent<ScoreController>();
   auto* words = engine::GameObject::CreateUI("Status", scoreObject);
+  // The judgement words need a canvas of their own to be drawn over the run.
+  words->AddComponent<engine::Canvas>()->sortingOrder = 5;
   score->GroupTextObject = words;
   score->PerfectObject = AddWord(words, "Perfect", "PERFECT", engine::Color(1.0f, 0.88f, 0.3f));
   score->GreatObject = AddWord(words, "Great", "GREAT", engine::Color(0.55f, 0.85f, 1.0f));
@@ -124,6 +128,7 @@ GameplayController* BuildGameplayTemplate(engine::GameObject* parent) {
   score->GreatParticle = AddEffect(character, "Great Burst", kGreatBurstLook, glm::vec3(0, 1.5f, 0));
   score->GreatParticle->gameObject()->SetActive(true);
   controller->ScoreController = score;
+  BuildRunReadout(scoreObject);
 
   auto* mapObject = engine::GameObject::Create("Map", root);
   auto* map = mapObject->AddComponent<MapController>();

@@ -58,8 +58,10 @@ MapColorController* BuildMap(engine::GameObject* parent, engine::GameObject* bac
 
     // The road rides on the idle-path object; its texture scrolls to show the run's speed.
     auto* way = engine::GameObject::Create("Way " + id, idle);
+    // The quad stands upright facing -z: tipped forward it lies flat, facing up, its length along z.
     auto* road = AddMesh(way, "Road", "quad", SharedMaterial(mapName + " Road " + id, scheme.road, "scrolling"),
-                         glm::vec3(0, -0.8f, kRoadLength / 2 - 40), glm::vec3(kRoadWidth, 1, kRoadLength));
+                         glm::vec3(0, -0.8f, kRoadLength / 2 - 40), glm::vec3(kRoadWidth, kRoadLength, 1));
+    road->transform()->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
     map->MovingWays.push_back(road);
     for (float side : {-1.0f, 1.0f})
       AddMesh(way, side < 0 ? "Left Rail" : "Right Rail", "box",

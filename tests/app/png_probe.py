@@ -56,4 +56,5 @@ def main():
     print(f"colours {len(colours)}")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -36,12 +36,9 @@ check "progress bar" 100,1028 'r > 220 && g > 220 && b > 220'
 colours=$(echo "$probe" | sed -n 's/^colours //p')
 [ "$colours" -gt 50 ] || fail "only $colours colours: not the scene"
 
-# A world with nothing in it shows the empty colour.
-"$bin" --screenshot "$data/empty.png" --data-dir "$data" >/dev/null || fail "empty world run"
-python3 "$here/png_probe.py" "$data/empty.png" 270,540 | grep -q "^at 270,540 0 0 0$" || fail "empty world not black"
-
-# Quitting before the screenshot's time is a failure, not a silent success.
-"$bin" --screenshot "$data/late.png" --at 60 --frames 3 --data-dir "$data" >/dev/null 2>"$data/err"
+# Quitting before the screenshot's level time (the game waits for the player's first touch) is a
+# failure, not a silent success.
+"$bin" --screenshot "$data/late.png" --at 0 --frames 30 --data-dir "$data" >/dev/null 2>"$data/err"
 [ $? -eq 1 ] || fail "a run that ended before --at did not fail"
 grep -q "before the screenshot" "$data/err" || fail "no reason for the missing screenshot"
 [ ! -e "$data/late.png" ] || fail "a screenshot appeared anyway"

@@ -1,0 +1,106 @@
+#include "app/window_loop.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_audio_device.h"
+#include "engine/core/application.h"
+#include "engine/core/ref.h"
+#include "engine/core/world.h"
+#include "engine/input/input_system.h"
+#include "engine/input/sdl_input_backend.h"
+#include "engine/render/gles3_render_backend.h"
+#include "engine/render/world_renderer.h"
+#include "gameplay/gameplay_controller.h"
+
+namespace app {
+
+namespace {
+
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Without a frame rate from the game, pace to 60: there is no vsync to lean on.
+int FrameRate() { return engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60; }
+
+}  // namespace
+
+double LevelTime() {
+  // Found once per run (the singleton's Instance would create a scene controller of its own).
+  static engine::Ref<game::GameplayController> run;
+  if (!run) run = engine::World::Current()->FindObjectOfType<game::GameplayController>();
+  auto* c = run.Get();
+  if (!c || (c->GameplayState != game::GameplayState::Playing && c->GameplayState != game::GameplayState::End)) return -1;
+  return c->PlayingTime;
+}
+
+std::unique_ptr<WindowLoop> WindowLoop::Open() {
+  std::string error;
+  auto window = engine::Window::Open({}, error);
+  if (!window) {
+    std::fprintf(stderr, "tempotrail: %s (try --headless)\n", error.c_str());
+    return nullptr;
+  }
+  auto* win = window.get();
+  auto backend = engine::Gles3RenderBackend::Create([win] { return win->drawableSize(); }, error);
+  if (!backend) {
+    std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
+    return nullptr;
+  }
+  // Until the screens handle the back key, Escape quits.
+  window->AddListener([win](const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) win->RequestQuit();
+  });
+  std::unique_ptr<WindowLoop> loop(new WindowLoop);
+  loop->_window = std::move(window);
+  loop->_backend = std::move(backend);
+  return loop;
+}
+
+WindowLoop::~WindowLoop() = default;
+
+void WindowLoop::Attach(engine::World& world, bool sdlInput) {
+  _world = &world;
+  world.Service<engine::WorldRenderer>().SetBackend(std::move(_backend));
+  // Without a sound device the audio falls back to the null device, which the real frame deltas
+  // keep at real speed.
+  if (sdlInput)
+    world.Service<engine::InputSystem>().UseBackend(std::make_unique<engine::SdlInputBackend>(world.clock(), *_window));
+  world.Service<engine::AudioSystem>().UseDevice(std::make_unique<engine::SdlAudioDevice>());
+}
+
+bool WindowLoop::Frame(std::optional<double> dt) {
+  if (_shot || (frameLimit && _frames >= *frameLimit)) return false;
+  const double start = Seconds();
+  _window->PumpEvents();
+  if (_window->quitRequested()) return false;
+  _window->ApplySleepTimeout();
+  _world->Tick(dt.value_or(_last < 0 ? 0.0 : start - _last));
+  _last = start;
+  ++_frames;
+  auto& renderer = _world->Service<engine::WorldRenderer>();
+  const double clock = screenshotClock ? screenshotClock() : _world->clock().time;
+  const bool shoot = !screenshot.empty() && clock >= screenshotAt;
+  if (shoot) {
+    _shot = true;
+    std::string error;
+    if (renderer.SaveScreenshot(screenshot, error)) {
+      std::printf("screenshot: %s at %.3f s\n", screenshot.c_str(), clock);
+    } else {
+      std::fprintf(stderr, "tempotrail: screenshot: %s\n", error.c_str());
+      _failed = true;
+    }
+  }
+  _window->SwapBuffers();
+  const auto& c = renderer.lastCounts();
+  _stats.Add({c.drawCalls, c.triangles, (Seconds() - start) * 1000.0});
+  if (shoot) return false;
+  _limiter.Wait(FrameRate());
+  return true;
+}
+
+}  // namespace app

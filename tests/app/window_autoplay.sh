@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The bot's run of a built-in song drawn in a window under SDL's offscreen driver (no X): the frame
+# saved at 5 s of level time shows the sky above, the road below, and the character and its tiles
+# in between; --stats reports at most 40 draw calls a frame; the window options need --window.
+set -u
+bin="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+out=$("$bin" autoplay --window --song "Neon Skyline" --seed 1 --screenshot "$data/shot.png" --at 5 --stats \
+      --data-dir "$data" 2>"$data/err") || fail "windowed autoplay exited $?: $(cat "$data/err")"
+echo "$out" | grep -Eq "^screenshot: $data/shot.png at 5\.0[0-9]* s$" || fail "no screenshot at level time 5: $out"
+max_calls=$(echo "$out" | sed -n 's/^draw calls per frame: mean .*, max \([0-9]*\)$/\1/p')
+[ -n "$max_calls" ] && [ "$max_calls" -le 40 ] || fail "draw calls: $out"
+echo "$out" | grep -Eq "^frame CPU time \(ms\): p50 [0-9.]+, p90 [0-9.]+, p99 [0-9.]+" || fail "no frame times: $out"
+
+probe=$(python3 "$here/scene_probe.py" "$data/shot.png") || fail "the screenshot does not decode"
+echo "$probe"
+echo "$probe" | grep -q "^size 540 1080$" || fail "size"
+count() { echo "$probe" | sed -n "s/^$1 .*$2 \([0-9]*\).*/\1/p"; }
+# Each band holds 43740 sampled pixels.
+(( $(count top sky) > 39000 )) || fail "the top is not sky"
+(( $(count bottom road) > 35000 )) || fail "the bottom is not road"
+(( $(count middle road) > 5000 )) || fail "the road does not reach the middle"
+(( $(count middle character) > 400 )) || fail "no character in the middle"
+(( $(count middle tile) > 400 )) || fail "no tiles in the middle"
+(( $(echo "$probe" | sed -n 's/^colours //p') > 50 )) || fail "too few colours: not the scene"
+
+# The window's options without the window are a usage error.
+"$bin" autoplay --song "Neon Skyline" --screenshot "$data/x.png" --data-dir "$data" >/dev/null 2>"$data/err"
+[ $? -eq 2 ] || fail "--screenshot without --window did not exit 2"
+grep -q "need --window" "$data/err" || fail "no reason given: $(cat "$data/err")"
+echo "ok"
