@@ -27,10 +27,12 @@ namespace game::content {
 
 namespace {
 // The camera rig rides the path; the camera sits on a child offset behind and above the
-// character, pitched down so the character stands in the lower third.
-const glm::vec3 kCameraOffset(0, 11, -18);
-constexpr float kCameraPitch = 18;  // degrees down
-constexpr float kCameraFieldOfView = 60;
+// character, pitched down so the character stands in the lower third. Far enough back that the
+// character stays in view at the lane's edge: the camera follows only 0.67 of its lateral move, so
+// at ±14.3 world units (lane edge × ViewRange) the character is up to 4.7 units off the camera's axis.
+const glm::vec3 kCameraOffset(0, 15, -26);
+constexpr float kCameraPitch = 20;  // degrees down
+constexpr float kCameraFieldOfView = 62;
 
 // A short bright wake behind the character during a Perfect streak, and the landing bursts.
 const EffectLook kTrailLook{engine::Color(1.0f, 0.92f, 0.45f, 0.85f), true, 1, 50, 120, 0.45f, 0.5f};
