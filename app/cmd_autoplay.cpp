@@ -311,7 +311,7 @@ int RunAutoplay(const Args& args) {
   }
   engine::PreferenceStore::Close();
   if (loop) {
-    if (a.stats) std::printf("%s", loop->stats().Report().c_str());
+    if (a.stats) std::printf("%s", loop->StatsReport().c_str());
     if (loop->failed()) return 1;
     if (!a.screenshot.empty() && !loop->shot() && code == 0) {
       std::fprintf(stderr, "tempotrail: the run ended before the screenshot's time; nothing saved\n");

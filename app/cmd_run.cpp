@@ -10,14 +10,18 @@
 #include "app/paths.h"
 #include "app/render_test_scene.h"
 #include "app/window_loop.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
+#include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_stats.h"
 #include "engine/render/world_renderer.h"
 #include "flow/game_launch.h"
+#include "gameplay/gameplay_controller.h"
 #include "gameplay/play_session.h"
+#include "gameplay/player_controller.h"
 #include "songs/song_controller.h"
 
 namespace app {
@@ -31,6 +35,7 @@ struct RunOptions {
   bool headless = false;
   bool stats = false;
   bool renderTest = false;
+  bool printSteering = false;
   std::optional<long long> frames;
   std::string screenshot;
   std::optional<double> screenshotAt;
@@ -53,12 +58,13 @@ int RunHeadless(const RunOptions& o) {
       return 1;
     }
     if (o.renderTest) BuildRenderTestScene();
+    auto& audio = world.Service<engine::AudioSystem>();
     auto start = Clock::now();
     for (long long f = 0; f < total; ++f) {
       const auto frameStart = Clock::now();
       world.Tick(step);
       const auto& c = renderer.lastCounts();
-      stats.Add({c.drawCalls, c.triangles, MsSince(frameStart)});
+      stats.Add({c.drawCalls, c.triangles, MsSince(frameStart), audio.lastClockErrorSeconds() * 1000.0});
     }
     std::printf("headless: %lld frames, %.3f s of game time, %.1f ms wall\n", total, world.clock().time,
                 MsSince(start));
@@ -67,6 +73,29 @@ int RunHeadless(const RunOptions& o) {
   engine::PreferenceStore::Close();
   if (o.stats) std::printf("%s", stats.Report().c_str());
   return 0;
+}
+
+const char* StateName(game::GameplayState state) {
+  switch (state) {
+    case game::GameplayState::None: return "none";
+    case game::GameplayState::Initialize: return "countdown";
+    case game::GameplayState::Ready: return "ready";
+    case game::GameplayState::Playing: return "playing";
+    case game::GameplayState::End: return "end";
+  }
+  return "?";
+}
+
+// One line a frame for tools that check the steering from outside: the run's state, its level
+// time and the character's lateral coordinate.
+void PrintSteering(engine::World& world) {
+  static engine::Ref<game::GameplayController> run;
+  if (!run) run = world.FindObjectOfType<game::GameplayController>();
+  const auto* c = run.Get();
+  if (!c) return;
+  const auto* player = c->PlayerController.Get();
+  std::printf("steering %s %.3f %.4f\n", StateName(c->GameplayState), c->PlayingTime, player ? player->XPosition : 0.0f);
+  std::fflush(stdout);
 }
 
 void PrintResult(const game::AutoplayResult& result, double wallMs) {
@@ -96,7 +125,11 @@ int RunWindow(const RunOptions& o) {
       // The screenshot waits for the level's time: nothing before the run has started.
       loop->screenshotClock = LevelTime;
       game::PlaySession::CreateSongObjects();
-      game::PlaySession session(world, [&] { return loop->Frame(); });
+      game::PlaySession session(world, [&] {
+        const bool more = loop->Frame();
+        if (o.printSteering) PrintSteering(world);
+        return more;
+      });
       if (std::string error = session.Run(PrintResult); !error.empty()) {
         std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
         exitCode = 1;
@@ -105,7 +138,7 @@ int RunWindow(const RunOptions& o) {
     }
   }
   engine::PreferenceStore::Close();
-  if (o.stats) std::printf("%s", loop->stats().Report().c_str());
+  if (o.stats) std::printf("%s", loop->StatsReport().c_str());
   if (loop->failed()) return 1;
   if (!o.screenshot.empty() && !loop->shot()) {
     std::fprintf(stderr, "tempotrail: the run ended before the screenshot's time; nothing saved\n");
@@ -131,6 +164,8 @@ int RunGame(const Args& args) {
       o.headless = true;
     } else if (a == "--stats") {
       o.stats = true;
+    } else if (a == "--print-steering") {
+      o.printSteering = true;
     } else if (a == "--render-test") {
       o.renderTest = true;
     } else if (a == "--frames") {
@@ -157,6 +192,7 @@ int RunGame(const Args& args) {
     }
   }
   if (o.screenshotAt && o.screenshot.empty()) return UsageError("--at needs --screenshot PATH");
+  if (o.headless && o.printSteering) return UsageError("--print-steering needs the window; drop --headless");
   if (o.headless && !o.screenshot.empty()) return UsageError("--screenshot needs the window; drop --headless");
   ApplyCommonOptions(o.common);
   return o.headless ? RunHeadless(o) : RunWindow(o);

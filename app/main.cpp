@@ -25,7 +25,7 @@ static void PrintHelp() {
       "Tempo Trail %s - hop along the beat.\n\n"
       "Usage:\n"
       "  tempotrail [--headless] [--frames N] [--stats] [--screenshot PATH [--at SECONDS]]\n"
-      "             [--render-test] [--data-dir DIR] [--seed N]\n",
+      "             [--render-test] [--print-steering] [--data-dir DIR] [--seed N]\n",
       TT_VERSION);
   for (const auto& c : Commands()) std::printf("  tempotrail %s\n", c.usage);
   std::printf(
@@ -33,10 +33,13 @@ static void PrintHelp() {
       "  --headless       run without a window or sound device\n"
       "                   (in the window: Escape or closing quits, F11 toggles full screen)\n"
       "  --frames N       stop after N frames (a fixed 1/60 s step when headless)\n"
-      "  --stats          print draw calls, triangles and frame CPU time percentiles at exit\n"
+      "  --stats          print draw calls, triangles, frame CPU time percentiles and the\n"
+      "                   audio clock error at exit\n"
       "  --screenshot PATH  save the frame as a PNG once the run's level time reaches\n"
       "                   --at SECONDS (default 0; game time with --render-test), then quit\n"
       "  --render-test    show a small fixed scene that exercises the renderer\n"
+      "  --print-steering print a line a frame: the run's state, level time and the\n"
+      "                   character's lateral position\n"
       "  --data-dir DIR   the persistent data folder (default $XDG_DATA_HOME/tempotrail;\n"
       "                   also TEMPOTRAIL_DATA_DIR)\n"
       "  --seed N         seed the random generators (reproducible layouts)\n"

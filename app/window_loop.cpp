@@ -97,7 +97,16 @@ bool WindowLoop::Frame(std::optional<double> dt) {
   }
   _window->SwapBuffers();
   const auto& c = renderer.lastCounts();
-  _stats.Add({c.drawCalls, c.triangles, (Seconds() - start) * 1000.0});
+  auto& audio = _world->Service<engine::AudioSystem>();
+  // Assigned only on a change, so the frames allocate nothing.
+  if (audio.device().name() != _audioDeviceName) {
+    _audioDeviceName = audio.device().name();
+    _audioDevice = _audioDeviceName;
+    // Which SDL driver it is tells a real output from the dummy one.
+    if (const char* driver = SDL_GetCurrentAudioDriver(); driver && _audioDeviceName == "SDL")
+      _audioDevice += std::string(" ") + driver;
+  }
+  _stats.Add({c.drawCalls, c.triangles, (Seconds() - start) * 1000.0, audio.lastClockErrorSeconds() * 1000.0});
   if (shoot) return false;
   _limiter.Wait(FrameRate());
   return true;

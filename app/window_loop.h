@@ -45,6 +45,8 @@ class WindowLoop {
   bool shot() const { return _shot; }
   bool failed() const { return _failed; }
   const engine::RenderStats& stats() const { return _stats; }
+  // The stats for the console, with the sound device the frames ran on.
+  std::string StatsReport() const { return _stats.Report(_audioDevice); }
   engine::Window& window() { return *_window; }
 
  private:
@@ -55,6 +57,8 @@ class WindowLoop {
   engine::World* _world = nullptr;
   engine::FrameLimiter _limiter;
   engine::RenderStats _stats;
+  std::string _audioDevice = "null";  // for the report
+  std::string _audioDeviceName = "null";  // the device's own name
   double _last = -1;
   long long _frames = 0;
   bool _shot = false;

@@ -30,6 +30,8 @@ class AudioSystem final : public WorldService {
 
   // Heard output seconds as of this frame, offset applied.
   double heardTime() const { return _heardTime; }
+  // The heard clock's distance from the device's report at this frame's sample, in seconds.
+  double lastClockErrorSeconds() const { return _clock.lastErrorSeconds(); }
   double userOffsetMs() const { return _offsetMs; }
   void SetUserOffsetMs(double ms) { _offsetMs = ms; }
 

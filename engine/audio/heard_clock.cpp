@@ -18,6 +18,7 @@ double HeardClock::Sample(const Report& report, double now) {
   _lastNow = now;
   _current += elapsed;
   const double error = target - _current;
+  _lastError = error;
   if (std::abs(error) > kSnapSeconds)
     _current = target;
   else

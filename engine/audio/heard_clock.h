@@ -24,12 +24,16 @@ class HeardClock {
   // Advances to `now` (same time base as Report::at) and returns the heard position.
   double Sample(const Report& report, double now);
   double position() const { return _output; }
+  // How far the clock was from the device's position at the last Sample, before it corrected
+  // itself (positive: the device was ahead).
+  double lastErrorSeconds() const { return _lastError; }
 
  private:
   bool _started = false;
   double _lastNow = 0;
   double _current = 0;  // follows the steady clock, pulled toward the device
   double _output = 0;   // what callers see: _current, held while it would run backwards
+  double _lastError = 0;
 };
 
 }  // namespace engine

@@ -6,36 +6,43 @@
 
 namespace engine {
 
+void RenderStats::Histogram::Add(double ms) {
+  max = std::max(max, ms);
+  const auto bin = static_cast<int>(std::clamp(ms / kBinMs, 0.0, static_cast<double>(kBins)));
+  ++bins[static_cast<size_t>(bin)];
+}
+
+double RenderStats::Histogram::Percentile(double share, int64_t count) const {
+  if (count == 0) return 0;
+  const auto rank = static_cast<int64_t>(std::ceil(std::clamp(share, 0.0, 1.0) * static_cast<double>(count)));
+  int64_t seen = 0;
+  for (int i = 0; i <= kBins; ++i) {
+    seen += bins[static_cast<size_t>(i)];
+    if (seen >= std::max<int64_t>(rank, 1)) return i == kBins ? max : std::min((i + 1) * kBinMs, max);
+  }
+  return max;
+}
+
 void RenderStats::Add(const FrameStats& frame) {
   ++_frames;
   _drawCalls += frame.drawCalls;
   _triangles += frame.triangles;
   _maxDrawCalls = std::max(_maxDrawCalls, frame.drawCalls);
-  _maxCpuMs = std::max(_maxCpuMs, frame.cpuMs);
-  const auto bin = static_cast<int>(std::clamp(frame.cpuMs / kBinMs, 0.0, static_cast<double>(kBins)));
-  ++_histogram[static_cast<size_t>(bin)];
+  _cpu.Add(frame.cpuMs);
+  _audioError.Add(std::abs(frame.audioClockErrorMs));
 }
 
-double RenderStats::CpuPercentileMs(double share) const {
-  if (_frames == 0) return 0;
-  const auto rank = static_cast<int64_t>(std::ceil(std::clamp(share, 0.0, 1.0) * static_cast<double>(_frames)));
-  int64_t seen = 0;
-  for (int i = 0; i <= kBins; ++i) {
-    seen += _histogram[static_cast<size_t>(i)];
-    if (seen >= std::max<int64_t>(rank, 1)) return i == kBins ? _maxCpuMs : std::min((i + 1) * kBinMs, _maxCpuMs);
-  }
-  return _maxCpuMs;
-}
-
-std::string RenderStats::Report() const {
-  char buf[512];
+std::string RenderStats::Report(std::string_view audioDevice) const {
+  char buf[640];
   std::snprintf(buf, sizeof buf,
                 "frames: %lld\n"
                 "draw calls per frame: mean %.1f, max %d\n"
                 "triangles per frame: mean %.0f\n"
-                "frame CPU time (ms): p50 %.2f, p90 %.2f, p99 %.2f, max %.2f\n",
+                "frame CPU time (ms): p50 %.2f, p90 %.2f, p99 %.2f, max %.2f\n"
+                "audio clock error (ms): max %.2f, p99 %.2f (audio: %.*s device)\n",
                 static_cast<long long>(_frames), meanDrawCalls(), _maxDrawCalls, meanTriangles(), CpuPercentileMs(0.5),
-                CpuPercentileMs(0.9), CpuPercentileMs(0.99), _maxCpuMs);
+                CpuPercentileMs(0.9), CpuPercentileMs(0.99), maxCpuMs(), maxAudioClockErrorMs(),
+                AudioClockErrorPercentileMs(0.99), static_cast<int>(audioDevice.size()), audioDevice.data());
   return buf;
 }
 

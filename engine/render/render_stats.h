@@ -1,9 +1,11 @@
 #pragma once
-// RenderStats: per-frame draw calls, triangles and frame CPU time, summed up for `--stats`.
-// Times go into a fixed histogram (10 µs bins up to 100 ms), so recording never allocates.
+// RenderStats: per-frame draw calls, triangles, frame CPU time and audio clock error, summed up
+// for `--stats`. Times go into fixed histograms (10 µs bins up to 100 ms), so recording never
+// allocates.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -11,6 +13,8 @@ struct FrameStats {
   int drawCalls = 0;
   int triangles = 0;
   double cpuMs = 0;
+  // The heard clock's distance from the sound device's position, either way.
+  double audioClockErrorMs = 0;
 };
 
 class RenderStats {
@@ -18,21 +22,30 @@ class RenderStats {
   void Add(const FrameStats& frame);
   int64_t frames() const { return _frames; }
   // The time below which the given share (0..1) of frames fall; 0 before any frame.
-  double CpuPercentileMs(double share) const;
-  double maxCpuMs() const { return _maxCpuMs; }
+  double CpuPercentileMs(double share) const { return _cpu.Percentile(share, _frames); }
+  double maxCpuMs() const { return _cpu.max; }
+  double AudioClockErrorPercentileMs(double share) const { return _audioError.Percentile(share, _frames); }
+  double maxAudioClockErrorMs() const { return _audioError.max; }
   double meanDrawCalls() const { return _frames ? static_cast<double>(_drawCalls) / _frames : 0; }
   int maxDrawCalls() const { return _maxDrawCalls; }
   double meanTriangles() const { return _frames ? static_cast<double>(_triangles) / _frames : 0; }
-  // Lines for the console: frames, draw calls, triangles, CPU time percentiles.
-  std::string Report() const;
+  // Lines for the console: frames, draw calls, triangles, CPU time percentiles and the audio
+  // clock error on the named sound device (the null device hears everything at once: no error).
+  std::string Report(std::string_view audioDevice = "null") const;
 
  private:
-  static constexpr double kBinMs = 0.01;
-  static constexpr int kBins = 10000;
-  std::array<uint32_t, kBins + 1> _histogram{};  // the last bin holds everything slower
+  struct Histogram {
+    static constexpr double kBinMs = 0.01;
+    static constexpr int kBins = 10000;
+    std::array<uint32_t, kBins + 1> bins{};  // the last bin holds everything slower
+    double max = 0;
+    void Add(double ms);
+    double Percentile(double share, int64_t count) const;
+  };
+
+  Histogram _cpu, _audioError;
   int64_t _frames = 0, _drawCalls = 0, _triangles = 0;
   int _maxDrawCalls = 0;
-  double _maxCpuMs = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The bot's run of a built-in song drawn in a window under SDL's offscreen driver (no X): the frame
 # saved at 5 s of level time shows the sky above, the road below, and the character and its tiles
-# in between; --stats reports at most 40 draw calls a frame; the window options need --window.
+# in between; --stats reports at most 40 draw calls a frame and the audio clock error; the window
+# options need --window.
 set -u
 bin="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -16,6 +17,11 @@ echo "$out" | grep -Eq "^screenshot: $data/shot.png at 5\.0[0-9]* s$" || fail "n
 max_calls=$(echo "$out" | sed -n 's/^draw calls per frame: mean .*, max \([0-9]*\)$/\1/p')
 [ -n "$max_calls" ] && [ "$max_calls" -le 40 ] || fail "draw calls: $out"
 echo "$out" | grep -Eq "^frame CPU time \(ms\): p50 [0-9.]+, p90 [0-9.]+, p99 [0-9.]+" || fail "no frame times: $out"
+# The dummy driver's callbacks come on a timer, so it has a clock error (a stalled frame makes a
+# large one); p99 never above the max.
+read -r err_max err_p99 <<<"$(echo "$out" | sed -n 's/^audio clock error (ms): max \([0-9.]*\), p99 \([0-9.]*\) (audio: SDL dummy device)$/\1 \2/p')"
+[ -n "${err_max:-}" ] || fail "no audio clock error on the SDL dummy device: $out"
+awk -v m="$err_max" -v p="$err_p99" 'BEGIN { exit !(p <= m) }' || fail "audio clock error: max $err_max, p99 $err_p99"
 
 probe=$(python3 "$here/scene_probe.py" "$data/shot.png") || fail "the screenshot does not decode"
 echo "$probe"

@@ -15,6 +15,13 @@ out=$("$bin" --render-test --screenshot "$data/shot.png" --at 0.5 --stats --data
 echo "$out" | grep -q "^screenshot: $data/shot.png at 0.5" || fail "no screenshot line: $out"
 echo "$out" | grep -Eq "^draw calls per frame: mean [0-9.]+, max [0-9]+" || fail "no draw call stats: $out"
 echo "$out" | grep -Eq "^frame CPU time \(ms\): p50 [0-9.]+, p90 [0-9.]+, p99 [0-9.]+" || fail "no frame time stats"
+audio=$(echo "$out" | grep -E "^audio clock error \(ms\): max [0-9.]+, p99 [0-9.]+ \(audio: .* device\)$") \
+  || fail "no audio clock error: $out"
+# With no sound device the null device hears everything at once: no error beyond rounding.
+if [[ "$audio" == *"(audio: null device)" ]]; then
+  max=$(echo "$audio" | sed -n 's/.*max \([0-9.]*\),.*/\1/p')
+  awk -v m="$max" 'BEGIN { exit !(m <= 0.05) }' || fail "the null device's clock is off: $audio"
+fi
 max_calls=$(echo "$out" | sed -n 's/^draw calls per frame: mean .*, max \([0-9]*\)$/\1/p')
 [ "$max_calls" -le 40 ] || fail "$max_calls draw calls in a frame"
 

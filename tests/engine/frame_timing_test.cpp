@@ -28,8 +28,10 @@ TEST(FrameLimiter, KeepsAStrideAndStartsAfreshWhenFarBehind) {
 TEST(RenderStats, PercentilesAndDrawCallFigures) {
   engine::RenderStats stats;
   EXPECT_EQ(stats.CpuPercentileMs(0.5), 0);
-  for (int i = 1; i <= 100; ++i) stats.Add({i % 10 == 0 ? 40 : 20, 1000, static_cast<double>(i) / 10});
-  stats.Add({25, 1000, 250});  // beyond the histogram
+  // The audio clock error counts either way: -2 ms is as far off as 2 ms.
+  for (int i = 1; i <= 100; ++i)
+    stats.Add({i % 10 == 0 ? 40 : 20, 1000, static_cast<double>(i) / 10, i == 50 ? -3.0 : (i % 2 ? 0.495 : -0.25)});
+  stats.Add({25, 1000, 250, 0});  // beyond the histogram
   EXPECT_EQ(stats.frames(), 101);
   EXPECT_NEAR(stats.CpuPercentileMs(0.5), 5.1, 0.011);
   EXPECT_NEAR(stats.CpuPercentileMs(0.9), 9.1, 0.011);
@@ -37,5 +39,11 @@ TEST(RenderStats, PercentilesAndDrawCallFigures) {
   EXPECT_EQ(stats.CpuPercentileMs(1.0), 250);
   EXPECT_EQ(stats.maxDrawCalls(), 40);
   EXPECT_NEAR(stats.meanDrawCalls(), (90 * 20 + 10 * 40 + 25) / 101.0, 1e-9);
-  EXPECT_NE(stats.Report().find("p99"), std::string::npos);
+  EXPECT_DOUBLE_EQ(stats.maxAudioClockErrorMs(), 3.0);
+  EXPECT_NEAR(stats.AudioClockErrorPercentileMs(0.98), 0.5, 0.011);
+  EXPECT_NEAR(stats.AudioClockErrorPercentileMs(0.99), 0.5, 0.011);
+  EXPECT_DOUBLE_EQ(stats.AudioClockErrorPercentileMs(1.0), 3.0);
+  const std::string report = stats.Report("SDL");
+  EXPECT_NE(report.find("p99"), std::string::npos);
+  EXPECT_NE(report.find("audio clock error (ms): max 3.00, p99 0.50 (audio: SDL device)"), std::string::npos) << report;
 }

@@ -56,6 +56,8 @@ TEST(HeardClock, SnapsWhenTheErrorExceedsTwoFrames) {
     HeardClock clock;
     clock.Sample(At(0.0, 0.0), 0.0);
     const double got = clock.Sample({kFrame + c.jump, kFrame, 100}, kFrame);
+    // The error it saw is reported as it was, before the snap or the decay took it away.
+    EXPECT_NEAR(clock.lastErrorSeconds(), c.jump, 1e-12);
     if (c.snaps)
       EXPECT_DOUBLE_EQ(got, kFrame + c.jump);
     else

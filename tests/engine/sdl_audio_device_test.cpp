@@ -188,7 +188,13 @@ TEST(SdlAudioDevice, WithoutADeviceTheNullDeviceTakesOverWithOneLogLineAndKeepsR
   mixer.Play(voice);
   tw.Step(0.0);
   const double start = audio.heardTime();
-  for (int i = 0; i < 120; ++i) tw.Step(i % 2 ? 0.012 : 0.021);  // uneven frames, 1.98 s
+  double maxError = 0;
+  for (int i = 0; i < 120; ++i) {
+    tw.Step(i % 2 ? 0.012 : 0.021);  // uneven frames, 1.98 s
+    maxError = std::max(maxError, std::abs(audio.lastClockErrorSeconds()));
+  }
+  // Nothing between the clock and what it hears but the rounding to whole frames.
+  EXPECT_LE(maxError, 1.0 / kRate);
   EXPECT_NEAR(audio.heardTime() - start, 1.98, 1e-6);
   EXPECT_NEAR(mixer.Status(voice).clipFrame / kRate, 1.98, 1e-3);
 }
