@@ -22,8 +22,6 @@ class CameraController : public GameplayChild {
   void Initialize();
   void UpdateCamera();
 
-  // One critically damped step of current toward target; velocity carries over between calls.
-  static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
 
  private:
   float _velocityX = 0;

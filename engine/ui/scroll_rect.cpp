@@ -8,6 +8,7 @@
 #include <glm/matrix.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/smooth_damp.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
@@ -25,23 +26,6 @@ float RubberDelta(float overStretching, float viewSize) {
   return (1 - 1 / (std::abs(overStretching) * 0.55f / viewSize + 1)) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
 }
 
-// A critically damped spring toward target (the standard game-programming form).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2 / smoothTime;
-  const float x = omega * dt;
-  const float exp = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * exp;
-  float output = target + (change + temp) * exp;
-  // No overshoot past the target.
-  if ((target - current > 0) == (output > target)) {
-    output = target;
-    velocity = dt > 0 ? (output - target) / dt : 0;
-  }
-  return output;
-}
 
 }  // namespace
 

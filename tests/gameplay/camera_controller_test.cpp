@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/smooth_damp.h"
+
 #include "gameplay/background_size_controller.h"
 #include "gameplay/main_camera_controller.h"
 #include "tests/gameplay/run_rig.h"
@@ -63,11 +65,11 @@ TEST(CameraController, ASuddenSideStepIsFollowedSmoothlyWithoutOvershoot) {
 TEST(CameraController, SmoothDampClampsAtTheTarget) {
   float v = 30;
   // Fast toward the target, the step would carry past it; it stops there instead.
-  float x = CameraController::SmoothDamp(0, 1, v, 0.5f, 0.1f);
+  float x = engine::SmoothDamp(0, 1, v, 0.5f, 0.1f);
   EXPECT_FLOAT_EQ(x, 1);
   EXPECT_FLOAT_EQ(v, 0);
   v = 0;
-  x = CameraController::SmoothDamp(0, -1, v, 0.5f, 1.0f / 60);
+  x = engine::SmoothDamp(0, -1, v, 0.5f, 1.0f / 60);
   EXPECT_LT(x, 0);
   EXPECT_GT(x, -1);
   EXPECT_LT(v, 0);
