@@ -73,6 +73,18 @@ class BundleJobs : public WorldService {
 
   void Later(std::function<void()> fn) { _later.push_back(std::move(fn)); }
 
+  // On a worker of the current world; without a world (tools), at once on this thread.
+  static void Dispatch(std::function<void(BundleJob&)> work, std::function<void(float)> onProgress,
+                       std::function<void()> onDone) {
+    World* world = World::Current();
+    if (!world) {
+      BundleJob job;
+      work(job);
+      onDone();
+      return;
+    }
+    world->Service<BundleJobs>().Run(std::move(work), std::move(onProgress), std::move(onDone));
+  }
   static void Open(const std::shared_ptr<AssetBundleCreateRequest>& request, const fs::path& path);
   static void LoadAll(const std::shared_ptr<AssetBundle>& bundle, const std::shared_ptr<AssetBundleRequest>& request);
   static void Unload(const std::shared_ptr<AssetBundle>& bundle, bool unloadAll,
@@ -213,14 +225,7 @@ void BundleJobs::Open(const std::shared_ptr<AssetBundleCreateRequest>& request, 
     if (!result->bundle) Log::Warning("Package " + path.string() + " cannot be opened: " + result->error);
     request->Complete();
   };
-  World* world = World::Current();
-  if (!world) {
-    BundleJob job;
-    work(job);
-    onDone();
-    return;
-  }
-  world->Service<BundleJobs>().Run(std::move(work), std::move(onProgress), std::move(onDone));
+  Dispatch(std::move(work), std::move(onProgress), std::move(onDone));
 }
 
 void BundleJobs::LoadAll(const std::shared_ptr<AssetBundle>& bundle, const std::shared_ptr<AssetBundleRequest>& request) {
@@ -258,14 +263,7 @@ void BundleJobs::LoadAll(const std::shared_ptr<AssetBundle>& bundle, const std::
     request->_assets = std::move(*assets);
     request->Complete();
   };
-  World* world = World::Current();
-  if (!world) {
-    BundleJob job;
-    work(job);
-    onDone();
-    return;
-  }
-  world->Service<BundleJobs>().Run(std::move(work), std::move(onProgress), std::move(onDone));
+  Dispatch(std::move(work), std::move(onProgress), std::move(onDone));
 }
 
 void BundleJobs::Unload(const std::shared_ptr<AssetBundle>& bundle, bool unloadAll,

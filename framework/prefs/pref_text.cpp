@@ -5,12 +5,14 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/util/text_chars.h"
+
 namespace game {
 
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using text::IsDigit;
+using text::IsWhite;
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
@@ -18,16 +20,7 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+using text::EqualsIgnoreCase;
 
 }  // namespace
 

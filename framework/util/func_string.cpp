@@ -8,13 +8,14 @@
 
 #include "framework/util/utf8.h"
 
+#include "framework/util/text_chars.h"
+
 namespace game {
 
 namespace {
 
-// The white space the invariant number parser skips: tab to carriage return, and space.
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using text::IsDigit;
+using text::IsWhite;
 
 void SkipWhite(std::string_view s, size_t& i) {
   while (i < s.size() && IsWhite(s[i])) ++i;
@@ -27,16 +28,7 @@ bool OnlyTrailingSpace(std::string_view s, size_t i) {
   return i == s.size();
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+using text::EqualsIgnoreCase;
 
 // "Infinity" and "NaN" with an optional sign, surrounded by white space.
 bool ParseSymbol(std::string_view s, float& out) {
