@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "framework/util/utf8.h"
-
 #include "framework/util/text_chars.h"
+#include "framework/util/utf8.h"
 
 namespace game {
 
