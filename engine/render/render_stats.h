@@ -26,6 +26,9 @@ class RenderStats {
   double maxCpuMs() const { return _cpu.max; }
   double AudioClockErrorPercentileMs(double share) const { return _audioError.Percentile(share, _frames); }
   double maxAudioClockErrorMs() const { return _audioError.max; }
+  // Signed (positive: the device was ahead of the clock), so a steady lag shows in the mean.
+  double meanAudioClockErrorMs() const { return _frames ? _audioErrorSum / static_cast<double>(_frames) : 0; }
+  double rmsAudioClockErrorMs() const;
   double meanDrawCalls() const { return _frames ? static_cast<double>(_drawCalls) / _frames : 0; }
   int maxDrawCalls() const { return _maxDrawCalls; }
   double meanTriangles() const { return _frames ? static_cast<double>(_triangles) / _frames : 0; }
@@ -45,6 +48,7 @@ class RenderStats {
 
   Histogram _cpu, _audioError;
   int64_t _frames = 0, _drawCalls = 0, _triangles = 0;
+  double _audioErrorSum = 0, _audioErrorSquares = 0;
   int _maxDrawCalls = 0;
 };
 
