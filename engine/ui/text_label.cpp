@@ -4,7 +4,7 @@
 
 namespace engine {
 
-float TextLabel::preferredWidth() const { return TextLayout::Measure(text, fontSize).x; }
-float TextLabel::preferredHeight() const { return TextLayout::Measure(text, fontSize).y; }
+float TextLabel::preferredWidth() const { return TextLayout::Measure(text, fontSize, font).x; }
+float TextLabel::preferredHeight() const { return TextLayout::Measure(text, fontSize, font).y; }
 
 }  // namespace engine

@@ -13,6 +13,7 @@ class TextLabel : public Graphic {
   std::string text;
   float fontSize = 36;
   TextAlignment alignment = TextAlignment::Center;
+  std::string font;  // the UI atlas's face by name; "" is its default face
 
   // The laid-out text's width (widest line) and height, in the label's units (markup applied).
   float preferredWidth() const;

@@ -47,12 +47,11 @@ Tag ParseTag(std::string_view s, size_t i, size_t& end, float& value) {
 // Walks one line from i (to '\n' or the end), calling fn(glyph or null for the coin, pen x, size);
 // returns the pen's end. Sizes opened inside the line stay open for the next ones, as in markup.
 template <class Fn>
-float WalkLine(std::string_view text, size_t& i, float* sizes, int& depth, Fn fn) {
-  const FontAtlas& font = FontAtlas::Ui();
+float WalkLine(const FontFace& font, std::string_view text, size_t& i, float* sizes, int& depth, Fn fn) {
   float pen = 0;
   while (i < text.size() && text[i] != '\n') {
     const float size = sizes[depth];
-    const float scale = font.bakedSize() > 0 ? size / font.bakedSize() : 0;
+    const float scale = font.bakedSize > 0 ? size / font.bakedSize : 0;
     if (text[i] == '<') {
       size_t end = 0;
       float value = 0;
@@ -86,32 +85,33 @@ float WalkLine(std::string_view text, size_t& i, float* sizes, int& depth, Fn fn
 
 }  // namespace
 
-float TextLayout::LineHeight(float fontSize) {
-  const FontAtlas& font = FontAtlas::Ui();
-  if (font.bakedSize() <= 0) return fontSize;
-  return (font.ascent() - font.descent() + font.lineGap()) * fontSize / font.bakedSize();
+float TextLayout::LineHeight(float fontSize, std::string_view face) {
+  const FontFace& font = FontAtlas::Ui().Face(face);
+  if (font.bakedSize <= 0) return fontSize;
+  return (font.ascent - font.descent + font.lineGap) * fontSize / font.bakedSize;
 }
 
-glm::vec2 TextLayout::Measure(std::string_view text, float fontSize) {
+glm::vec2 TextLayout::Measure(std::string_view text, float fontSize, std::string_view face) {
+  const FontFace& font = FontAtlas::Ui().Face(face);
   float sizes[kMaxSizeDepth] = {fontSize};
   int depth = 0;
   float width = 0;
   int lines = 0;
   for (size_t i = 0; i <= text.size(); ++i, ++lines) {
-    width = std::max(width, WalkLine(text, i, sizes, depth, [](const Glyph*, float, float) {}));
+    width = std::max(width, WalkLine(font, text, i, sizes, depth, [](const Glyph*, float, float) {}));
   }
-  return {width, static_cast<float>(lines) * LineHeight(fontSize)};
+  return {width, static_cast<float>(lines) * LineHeight(fontSize, face)};
 }
 
 void TextLayout::Place(std::string_view text, float fontSize, TextAlignment alignment, glm::vec2 rectMin,
-                       glm::vec2 rectMax, GlyphSink& sink) {
-  const FontAtlas& font = FontAtlas::Ui();
-  if (font.bakedSize() <= 0) return;
+                       glm::vec2 rectMax, GlyphSink& sink, std::string_view face) {
+  const FontFace& font = FontAtlas::Ui().Face(face);
+  if (font.bakedSize <= 0) return;
   const int a = static_cast<int>(alignment);
   const int column = a % 3, row = a / 3;  // 0 left/top, 1 centre/middle, 2 right/bottom
-  const float lineHeight = LineHeight(fontSize);
-  const float ascent = font.ascent() * fontSize / font.bakedSize();
-  const glm::vec2 total = Measure(text, fontSize);
+  const float lineHeight = LineHeight(fontSize, face);
+  const float ascent = font.ascent * fontSize / font.bakedSize;
+  const glm::vec2 total = Measure(text, fontSize, face);
   const float top = row == 0 ? rectMax.y : row == 1 ? (rectMin.y + rectMax.y + total.y) / 2 : rectMin.y + total.y;
 
   float sizes[kMaxSizeDepth] = {fontSize};
@@ -123,11 +123,11 @@ void TextLayout::Place(std::string_view text, float fontSize, TextAlignment alig
     std::copy(sizes, sizes + kMaxSizeDepth, measureSizes);
     int measureDepth = depth;
     size_t j = i;
-    const float width = WalkLine(text, j, measureSizes, measureDepth, [](const Glyph*, float, float) {});
+    const float width = WalkLine(font, text, j, measureSizes, measureDepth, [](const Glyph*, float, float) {});
     const float left = column == 0 ? rectMin.x : column == 1 ? (rectMin.x + rectMax.x - width) / 2 : rectMax.x - width;
     const float baseline = top - ascent - static_cast<float>(line) * lineHeight;
-    const AtlasRegion& coin = font.coin();
-    WalkLine(text, i, sizes, depth, [&](const Glyph* g, float pen, float scaleOrSize) {
+    const AtlasRegion& coin = FontAtlas::Ui().coin();
+    WalkLine(font, text, i, sizes, depth, [&](const Glyph* g, float pen, float scaleOrSize) {
       PlacedGlyph p;
       if (g) {
         p.min = {left + pen + g->min.x * scaleOrSize, baseline + g->min.y * scaleOrSize};

@@ -28,11 +28,12 @@ class GlyphSink {
 class TextLayout {
  public:
   // The widest line's width and the height of all lines, in the units of fontSize.
-  static glm::vec2 Measure(std::string_view text, float fontSize);
+  // face names the atlas's font face ("" is the default one).
+  static glm::vec2 Measure(std::string_view text, float fontSize, std::string_view face = {});
   // Calls emit for each glyph, aligned inside the rectangle [rectMin, rectMax].
   static void Place(std::string_view text, float fontSize, TextAlignment alignment, glm::vec2 rectMin,
-                    glm::vec2 rectMax, GlyphSink& sink);
-  static float LineHeight(float fontSize);
+                    glm::vec2 rectMax, GlyphSink& sink, std::string_view face = {});
+  static float LineHeight(float fontSize, std::string_view face = {});
 };
 
 }  // namespace engine
