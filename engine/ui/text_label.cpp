@@ -4,7 +4,7 @@
 
 namespace engine {
 
-float TextLabel::preferredWidth() const { return TextLayout::Measure(text, fontSize, font).x; }
-float TextLabel::preferredHeight() const { return TextLayout::Measure(text, fontSize, font).y; }
+float TextLabel::preferredWidth() const { return TextLayout::Measure(text, fontSize, 0, font).x; }
+float TextLabel::preferredHeight() const { return TextLayout::Measure(text, fontSize, 0, font).y; }
 
 }  // namespace engine
