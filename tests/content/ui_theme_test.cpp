@@ -10,6 +10,10 @@ namespace ui = game::content::ui;
 
 namespace {
 
+// The atlas is built once per process, on first use: install the theme before any test draws, as
+// the game does at start-up.
+const bool kThemeInstalled = (ui::InstallTheme(), true);
+
 // Alpha of the atlas at a point of a region (u, v in 0..1 across it).
 int AlphaAt(const engine::AtlasRegion& r, float u, float v) {
   const engine::TextureImage& image = engine::FontAtlas::Ui().image();
@@ -19,7 +23,7 @@ int AlphaAt(const engine::AtlasRegion& r, float u, float v) {
 }
 
 TEST(UiTheme, EveryIconIsPaintedWithAClearBorder) {
-  ui::InstallTheme();
+  ASSERT_TRUE(kThemeInstalled);
   for (int i = 0; i <= static_cast<int>(ui::Icon::Close); ++i) {
     const char* sprite = ui::IconSprite(static_cast<ui::Icon>(i));
     const engine::AtlasRegion* region = engine::FontAtlas::Ui().Region(sprite);
