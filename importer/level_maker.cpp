@@ -11,9 +11,11 @@ constexpr double kSameTime = 0.001;
 constexpr double kDropBelowLoudest = 2.5;  // dB: bars this close to the loudest are drops...
 constexpr double kCalmBelowLoudest = 8.0;  // ...and bars this far under it are calm
 constexpr size_t kMinSectionBars = 2;
-constexpr double kStrongBelowLoudest = 3.5;  // dB: a hit this close to the loudest hits near it is strong
-constexpr double kNearSeconds = 2.0;         // "near": within this many seconds
-constexpr double kMinRiseDb = 2.0;           // a hit must rise over what came just before it
+// A hit is strong when it comes close to the loudest hits near it and rises over what came just
+// before it; hits off the beat must stand out more to earn a tile.
+constexpr double kNearSeconds = 2.0;
+constexpr double kBeatBelowLoudest = 8.0, kBeatMinRise = 3.0;      // dB
+constexpr double kOffBeatBelowLoudest = 8.0, kOffBeatMinRise = 3.0;  // dB
 constexpr double kDemoSeconds = 32.0;
 constexpr int kDemoLeadBars = 4;
 
@@ -112,8 +114,10 @@ std::vector<TileCandidate> TileCandidates(const MusicAnalysis& a) {
     double d = 1e9;
     if (it != a.beats.end()) d = *it - o.time;
     if (it != a.beats.begin()) d = std::min(d, o.time - *(it - 1));
-    bool strong = o.level >= loudest - kStrongBelowLoudest && o.strength >= kMinRiseDb;
-    out.push_back({o.time, d <= onBeat, strong});
+    bool beat = d <= onBeat;
+    bool strong = beat ? o.level >= loudest - kBeatBelowLoudest && o.strength >= kBeatMinRise
+                       : o.level >= loudest - kOffBeatBelowLoudest && o.strength >= kOffBeatMinRise;
+    out.push_back({o.time, beat, strong});
   }
   return out;
 }

@@ -68,16 +68,13 @@ int DownbeatPhase(const std::vector<double>& beats, const std::vector<float>& mo
   return phase;
 }
 
-}  // namespace
-
-double TempoFromBeats(const std::vector<double>& beats) {
-  if (beats.size() < 4) return 0;
+// The longest run of beat intervals within 6 % of the median: [first beat, beat count - 1).
+std::pair<size_t, size_t> SteadiestStretch(const std::vector<double>& beats, double& median) {
   std::vector<double> ibi;
   for (size_t i = 1; i < beats.size(); ++i) ibi.push_back(beats[i] - beats[i - 1]);
   std::vector<double> sorted = ibi;
   std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
-  double median = sorted[sorted.size() / 2];
-  // The longest run of intervals near the median: one tempo, even when the song changes it.
+  median = sorted[sorted.size() / 2];
   size_t bestFrom = 0, bestLen = 0;
   for (size_t i = 0; i < ibi.size();) {
     size_t j = i;
@@ -85,6 +82,53 @@ double TempoFromBeats(const std::vector<double>& beats) {
     if (j - i > bestLen) bestFrom = i, bestLen = j - i;
     i = j + 1;
   }
+  return {bestFrom, bestLen};
+}
+
+// When one tempo holds most of the song, a regular grid at that tempo serves better than the
+// tracker's beats (which wander in sparse passages): its phase is where the hard hits agree.
+std::vector<double> SteadyGrid(const std::vector<double>& tracked, double beatSeconds, const std::vector<Onset>& onsets,
+                               double length) {
+  double median = 0;
+  auto [from, len] = SteadiestStretch(tracked, median);
+  if (static_cast<double>(len) < 0.6 * static_cast<double>(tracked.size() - 1)) return tracked;
+  constexpr int kBins = 48;
+  double hist[kBins] = {};
+  for (const auto& o : onsets) {
+    if (o.strength < 6) continue;
+    double phase = std::fmod(o.time / beatSeconds, 1.0);
+    hist[static_cast<int>(phase * kBins) % kBins] += std::pow(10.0, o.level / 20);
+  }
+  int best = 0;
+  for (int b = 0; b < kBins; ++b) {
+    auto around = [&](int k) { return hist[(k + kBins - 1) % kBins] + hist[k] + hist[(k + 1) % kBins]; };
+    if (around(b) > around(best)) best = b;
+  }
+  // Refine: the weighted mean phase of the hits near the peak.
+  double sum = 0, weight = 0, centre = (best + 0.5) / kBins;
+  for (const auto& o : onsets) {
+    if (o.strength < 6) continue;
+    double d = std::fmod(o.time / beatSeconds, 1.0) - centre;
+    d -= std::round(d);
+    if (std::fabs(d) > 1.5 / kBins) continue;
+    double w = std::pow(10.0, o.level / 20);
+    sum += w * d, weight += w;
+  }
+  double phase = (centre + (weight > 0 ? sum / weight : 0)) * beatSeconds;
+  phase -= std::floor(phase / beatSeconds) * beatSeconds;
+  std::vector<double> grid;
+  for (double t = phase; t < length; t += beatSeconds) grid.push_back(t);
+  (void)from;
+  return grid.size() >= 4 ? grid : tracked;
+}
+
+}  // namespace
+
+double TempoFromBeats(const std::vector<double>& beats) {
+  if (beats.size() < 4) return 0;
+  // The longest run of intervals near the median: one tempo, even when the song changes it.
+  double median = 0;
+  auto [bestFrom, bestLen] = SteadiestStretch(beats, median);
   if (bestLen < 3) return 60 / median;
   // Least squares through (k, beat time) over that run.
   double n = static_cast<double>(bestLen + 1), sx = 0, sy = 0, sxx = 0, sxy = 0;
@@ -132,13 +176,14 @@ MusicAnalysis Analyse(const songsynth::StereoPcm& pcm, const OnsetParams& params
 
   for (double t : onsetTimes) {
     double level = Db(Power(mono, sr, t, t + 0.03));
-    double before = Db(Power(mono, sr, t - 0.04, t - 0.005));
+    double before = Db(Power(mono, sr, t - 0.06, t - 0.015));
     a.onsets.push_back({t, level - before, level});
   }
 
   a.bpm = TempoFromBeats(a.beats);
   if (a.bpm <= 0 || a.onsets.size() < 8) throw ImportError("no beat found: the audio has too few distinct hits to play to");
   a.beatSeconds = 60 / a.bpm;
+  a.beats = SteadyGrid(a.beats, a.beatSeconds, a.onsets, a.length);
   // Extend the tracked beats over the whole audio at the found tempo, so bars cover it all.
   while (a.beats.front() - a.beatSeconds > -1e-6) a.beats.insert(a.beats.begin(), a.beats.front() - a.beatSeconds);
   while (a.beats.back() + a.beatSeconds < a.length) a.beats.push_back(a.beats.back() + a.beatSeconds);

@@ -5,6 +5,9 @@
 
 #include "importer/audio_decoder.h"
 #include "importer/loudness.h"
+#include "level/game_music_data.h"
+#include "level/level_check.h"
+#include "level/onset_raw_data.h"
 #include "tools/songsynth/package_writer.h"
 #include "tools/songsynth/vorbis_encoder.h"
 
@@ -53,6 +56,11 @@ ImportedVersion MakeVersion(const ImportedSong& song, const songsynth::StereoPcm
   v.excerpt = x;
   v.level = MakeLevel(song.analysis, song.sections, x, song.title, song.author);
   v.onsetText = songsynth::OnsetText(v.level);
+  // The game's own reading of the text decides: a level it would refuse is never packaged.
+  auto parsed = game::OnsetRawData::Parse(v.onsetText);
+  if (!parsed) throw ImportError("the level could not be written: " + parsed.error);
+  if (auto why = game::FindUnplayableReason(game::GameMusicData(parsed.data)))
+    throw ImportError(std::string("no playable level found in the ") + (demo ? "demo" : "song") + ": " + *why);
   songsynth::StereoPcm cut = Cut(pcm, x, gain);
   if (progress) progress(Stage::Encode, from);
   v.ogg = songsynth::EncodeOggVorbisBelow(cut, {song.title, song.author}, SerialOf(song.contentHash, demo), kEncodedPeakCeiling);
@@ -99,7 +107,6 @@ ImportedSong ImportSong(const ImportRequest& request, const ProgressSink& progre
   song.full = MakeVersion(song, audio.pcm, FullExcerpt(song.analysis), gain, false, progress, 0.0, 0.85);
   song.demo = MakeVersion(song, audio.pcm, DemoExcerpt(song.analysis, song.sections), gain, true, progress, 0.85, 1.0);
   song.seconds = song.full.excerpt.to - song.full.excerpt.from;
-  (void)audio.isOggVorbis;
   return song;
 }
 

@@ -33,7 +33,6 @@ struct ImportedSong {
   std::string title, author, contentHash;
   double seconds = 0;  // length of the full version
   double gainDb = 0;   // applied to reach our songs' loudness
-  bool keptOriginalOgg = false;
   MusicAnalysis analysis;
   std::vector<Section> sections;
   ImportedVersion full, demo;
