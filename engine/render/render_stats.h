@@ -29,6 +29,9 @@ class RenderStats {
   double maxCpuMs() const { return _cpu.max; }
   double AudioClockErrorPercentileMs(double share) const { return _audioError.Percentile(share, _frames); }
   double maxAudioClockErrorMs() const { return _audioError.max; }
+  // Signed (positive: the device was ahead of the clock), so a steady lag shows in the mean.
+  double meanAudioClockErrorMs() const { return _frames ? _audioErrorSum / static_cast<double>(_frames) : 0; }
+  double rmsAudioClockErrorMs() const;
   double IntervalPercentileMs(double share) const { return _interval.Percentile(share, _intervals); }
   double maxIntervalMs() const { return _interval.max; }
   // Standard deviation of the counted frame intervals: the pacing's jitter.
@@ -54,6 +57,7 @@ class RenderStats {
   int64_t _intervals = 0;
   double _intervalSum = 0, _intervalSquares = 0;
   int64_t _frames = 0, _drawCalls = 0, _triangles = 0;
+  double _audioErrorSum = 0, _audioErrorSquares = 0;
   int _maxDrawCalls = 0;
 };
 
