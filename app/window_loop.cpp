@@ -57,6 +57,7 @@ std::unique_ptr<WindowLoop> WindowLoop::Open() {
   });
   std::unique_ptr<WindowLoop> loop(new WindowLoop);
   loop->_window = std::move(window);
+  loop->_rumble = engine::ControllerRumble::Install(*loop->_window);
   loop->_backend = std::move(backend);
   return loop;
 }

@@ -11,7 +11,10 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/font_atlas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/ui_effects.h"
+#include "engine/ui/ui_clip.h"
 
 namespace engine {
 
@@ -63,13 +66,13 @@ RadialFill RadialFor(FillMethod method, int origin) {
 class LabelSink final : public GlyphSink {
  public:
   LabelSink(CanvasRenderer* owner, void (*quad)(CanvasRenderer*, const glm::vec2*, const glm::vec2*, const glm::vec4&),
-            const glm::mat3& m, glm::vec4 tint, float alpha)
-      : _owner(owner), _quad(quad), _m(m), _tint(tint), _alpha(alpha) {}
+            const glm::mat3& m, glm::vec4 tint, glm::vec4 spriteColor)
+      : _owner(owner), _quad(quad), _m(m), _tint(tint), _spriteColor(spriteColor) {}
   void Emit(const PlacedGlyph& g) override {
     const glm::vec2 p[4] = {Apply(_m, g.min), Apply(_m, {g.max.x, g.min.y}), Apply(_m, g.max),
                             Apply(_m, {g.min.x, g.max.y})};
     const glm::vec2 uv[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
-    _quad(_owner, p, uv, g.sprite ? glm::vec4(1, 1, 1, _alpha) : _tint);
+    _quad(_owner, p, uv, g.sprite ? _spriteColor : _tint);
   }
 
  private:
@@ -77,7 +80,7 @@ class LabelSink final : public GlyphSink {
   void (*_quad)(CanvasRenderer*, const glm::vec2*, const glm::vec2*, const glm::vec4&);
   glm::mat3 _m;
   glm::vec4 _tint;
-  float _alpha;
+  glm::vec4 _spriteColor;  // the coin keeps its colours, but not in a shadow or outline
 };
 
 }  // namespace
@@ -90,6 +93,7 @@ void CanvasRenderer::Collect(std::vector<const Canvas*>& canvases, glm::ivec2 sc
   for (size_t i = 1; i < canvases.size(); ++i)
     for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
       std::swap(canvases[j], canvases[j - 1]);
+  _clipping = false;
   for (const Canvas* canvas : canvases) {
     const float scale = canvas->ScaleFactor(screen);
     const glm::mat3 m(scale, 0, 0, 0, scale, 0, 0, 0, 1);
@@ -116,24 +120,49 @@ void CanvasRenderer::Walk(const GameObject* go, const glm::mat3& parentMatrix, c
     m = parentMatrix * RectLayout::LocalMatrix(*rt, p);
     rect = p.local;
   }
+  const RectMask* mask = nullptr;
   for (const auto& c : go->components()) {
     if (!c->IsAlive() || !c->enabled()) continue;
     if (const auto* image = dynamic_cast<const Image*>(c.get()))
       DrawImage(*image, m, rect, alpha);
     else if (const auto* label = dynamic_cast<const TextLabel*>(c.get()))
       DrawText(*label, m, rect, alpha);
+    else if (const auto* found = dynamic_cast<const RectMask*>(c.get()))
+      mask = found;
   }
-  for (const auto& child : go->children()) Walk(child.get(), m, rect, alpha);
+  if (!mask) {
+    for (const auto& child : go->children()) Walk(child.get(), m, rect, alpha);
+    return;
+  }
+  const UiRect outer = _clip;
+  const bool wasClipping = _clipping;
+  UiRect bounds{glm::vec2(1e30f), glm::vec2(-1e30f)};
+  for (glm::vec2 corner : {rect.min, glm::vec2(rect.max.x, rect.min.y), rect.max, glm::vec2(rect.min.x, rect.max.y)}) {
+    const glm::vec2 p = Apply(m, corner);
+    bounds = {glm::min(bounds.min, p), glm::max(bounds.max, p)};
+  }
+  _clip = wasClipping ? Intersect(outer, bounds) : bounds;
+  _clipping = true;
+  // Nothing of the children can show through an empty window.
+  if (_clip.size().x > 0 && _clip.size().y > 0)
+    for (const auto& child : go->children()) Walk(child.get(), m, rect, alpha);
+  _clip = outer;
+  _clipping = wasClipping;
 }
 
 void CanvasRenderer::DrawImage(const Image& image, const glm::mat3& m, const UiRect& rect, float alpha) {
   const glm::vec4 color = ToVec(image.color, alpha);
   if (color.a <= 0) return;
+  DrawImageEffects(image, m, rect, alpha);
+  if (image.cornerRadius > 0) {
+    DrawRounded(image, m, rect, color);
+    return;
+  }
   const FontAtlas& atlas = FontAtlas::Ui();
   TextureId texture = TextureRegistry::kUiAtlas;
   AtlasRegion region = atlas.white();
-  if (image.sprite == "coin") {
-    region = atlas.coin();
+  if (const AtlasRegion* painted = atlas.Region(image.sprite)) {
+    region = *painted;
   } else if (!image.sprite.empty()) {
     texture = _textures->Find(image.sprite);
     region = {{0, 0}, {1, 1}};
@@ -186,22 +215,37 @@ void CanvasRenderer::DrawImage(const Image& image, const glm::mat3& m, const UiR
   for (int i = 0; i + 1 < count; ++i) {
     const glm::vec2 a = ExitPoint(r.centre, start + sign * steps[i]);
     const glm::vec2 b = ExitPoint(r.centre, start + sign * steps[i + 1]);
-    Vertex(texture, point(r.centre), uvAt(r.centre), color);
-    Vertex(texture, point(a), uvAt(a), color);
-    Vertex(texture, point(b), uvAt(b), color);
+    Triangle(texture, {UiVertex{point(r.centre), uvAt(r.centre), color}, UiVertex{point(a), uvAt(a), color},
+                       UiVertex{point(b), uvAt(b), color}});
   }
 }
 
 void CanvasRenderer::DrawText(const TextLabel& label, const glm::mat3& m, const UiRect& rect, float alpha) {
   const glm::vec4 tint = ToVec(label.color, alpha);
   if (tint.a <= 0 || label.text.empty()) return;
-  LabelSink sink(
-      this,
-      [](CanvasRenderer* self, const glm::vec2* p, const glm::vec2* uv, const glm::vec4& c) {
-        self->Quad(TextureRegistry::kUiAtlas, p, uv, c);
-      },
-      m, tint, alpha);
-  TextLayout::Place(label.text, label.fontSize, label.alignment, rect.min, rect.max, sink);
+  const auto place = [&](glm::vec2 offset, const glm::vec4& color, const glm::vec4& spriteColor) {
+    glm::mat3 shifted = m;
+    shifted[2] += m[0] * offset.x + m[1] * offset.y;
+    LabelSink sink(
+        this,
+        [](CanvasRenderer* self, const glm::vec2* p, const glm::vec2* uv, const glm::vec4& c) {
+          self->Quad(TextureRegistry::kUiAtlas, p, uv, c);
+        },
+        shifted, color, spriteColor);
+    TextLayout::Place(label.text, label.fontSize, label.alignment, rect.min, rect.max, sink, label.wordWrap,
+                      label.font);
+  };
+  // Shadow, then outline, then the text itself on top.
+  const GameObject* go = label.gameObject();
+  if (const auto* shadow = go->GetComponent<Shadow>(); shadow && shadow->enabled())
+    place(shadow->effectDistance, ToVec(shadow->effectColor, alpha), ToVec(shadow->effectColor, alpha));
+  if (const auto* outline = go->GetComponent<Outline>(); outline && outline->enabled()) {
+    const float w = outline->effectWidth, d = w * 0.7071f;
+    for (glm::vec2 o : {glm::vec2(w, 0), glm::vec2(-w, 0), glm::vec2(0, w), glm::vec2(0, -w), glm::vec2(d, d),
+                        glm::vec2(-d, d), glm::vec2(d, -d), glm::vec2(-d, -d)})
+      place(o, ToVec(outline->effectColor, alpha), ToVec(outline->effectColor, alpha));
+  }
+  place({0, 0}, tint, glm::vec4(1, 1, 1, alpha));
 }
 
 void CanvasRenderer::Vertex(TextureId texture, glm::vec2 position, glm::vec2 uv, const glm::vec4& color) {
@@ -213,7 +257,23 @@ void CanvasRenderer::Vertex(TextureId texture, glm::vec2 position, glm::vec2 uv,
 }
 
 void CanvasRenderer::Quad(TextureId texture, const glm::vec2* p, const glm::vec2* uv, const glm::vec4& color) {
-  for (int i : {0, 1, 2, 0, 2, 3}) Vertex(texture, p[i], uv[i], color);
+  Triangle(texture, {UiVertex{p[0], uv[0], color}, UiVertex{p[1], uv[1], color}, UiVertex{p[2], uv[2], color}});
+  Triangle(texture, {UiVertex{p[0], uv[0], color}, UiVertex{p[2], uv[2], color}, UiVertex{p[3], uv[3], color}});
+}
+
+void CanvasRenderer::Triangle(TextureId texture, const UiVertex (&t)[3]) {
+  const auto inside = [&](const UiVertex& v) {
+    return v.position.x >= _clip.min.x && v.position.x <= _clip.max.x && v.position.y >= _clip.min.y &&
+           v.position.y <= _clip.max.y;
+  };
+  if (!_clipping || (inside(t[0]) && inside(t[1]) && inside(t[2]))) {
+    for (const UiVertex& v : t) Vertex(texture, v.position, v.uv, v.color);
+    return;
+  }
+  UiVertex polygon[kMaxClippedCorners];
+  const int n = ClipTriangle(t, _clip, polygon);
+  for (int i = 1; i + 1 < n; ++i)
+    for (const UiVertex& v : {polygon[0], polygon[i], polygon[i + 1]}) Vertex(texture, v.position, v.uv, v.color);
 }
 
 }  // namespace engine

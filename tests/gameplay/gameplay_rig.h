@@ -98,6 +98,7 @@ inline GameplayController* BuildTestGameplay(engine::GameObject* parent, bool se
   auto* arena = engine::GameObject::Create("Arena", root)->AddComponent<ArenaController>();
   arena->TileSwitchPrams = TileSwitchParam::Load();
   arena->TileTemplate = BuildTestTile;
+  arena->TileVisualTemplate = BuildTestTileVisual;
   c->ArenaController = arena;
   c->AudioController = engine::GameObject::Create("Audio", root)->AddComponent<AudioController>();
   c->SwipeController = engine::GameObject::Create("Swipe", root)->AddComponent<SwipeController>();
@@ -126,7 +127,9 @@ struct GameplayRig {
     engine::BuildScope scope;
     controller = BuildTestGameplay(nullptr, sequentialMap);
   }
-  ~GameplayRig() { GameplayController::PlayVibration = nullptr; }
+  ~GameplayRig() { GameplayController::PlayVibration = _vibration; }
+
+  std::function<void()> _vibration = GameplayController::PlayVibration;
 
   // The start sequence of the scene controller, from onset text and no clip.
   void Start(const std::string& onsetText, float seekTime = 0, int tileIndex = 0, int score = 0) {
