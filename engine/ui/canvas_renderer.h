@@ -1,7 +1,7 @@
 #pragma once
-// CanvasRenderer: the UI pass. Walks each canvas's tree in order (later siblings on top), lays
-// out RectTransforms, multiplies CanvasGroup alphas down the hierarchy and emits the triangles of
-// images (with their fill) and text labels, batched while the texture stays the same.
+// CanvasRenderer: the UI pass. Draws the nodes of the UI layout walk in order (later siblings on
+// top): the triangles of images (with their fill) and text labels, batched while the texture
+// stays the same.
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -9,11 +9,11 @@
 #include "engine/render/render_frame.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/text_layout.h"
+#include "engine/ui/ui_layout.h"
 
 namespace engine {
 
 class Canvas;
-class GameObject;
 class Image;
 class TextLabel;
 class TextureRegistry;
@@ -25,7 +25,6 @@ class CanvasRenderer {
                RenderFrame& frame);
 
  private:
-  void Walk(const GameObject* go, const glm::mat3& m, const UiRect& rect, float alpha);
   void DrawImage(const Image& image, const glm::mat3& m, const UiRect& rect, float alpha);
   void DrawText(const TextLabel& label, const glm::mat3& m, const UiRect& rect, float alpha);
   void Vertex(TextureId texture, glm::vec2 position, glm::vec2 uv, const glm::vec4& color);
@@ -34,6 +33,7 @@ class CanvasRenderer {
 
   RenderFrame* _frame = nullptr;
   TextureRegistry* _textures = nullptr;
+  UiLayout _layout;  // reused: a warm frame allocates nothing
 };
 
 }  // namespace engine
