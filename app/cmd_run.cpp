@@ -1,6 +1,7 @@
 // `tempotrail [options]`: the game. It runs the launch (preferences in the data folder) and then
 // the frame loop: in a window with the GLES3 renderer, or headless with the null renderer.
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
@@ -46,6 +47,7 @@ struct RunOptions {
   std::optional<long long> frames;
   std::string screenshot;
   std::optional<double> screenshotAt;
+  std::string screen;  // the screenshot's clock: seconds this screen has been on top
 };
 
 // Escape (the back key) on the home screen with nothing above it quits; elsewhere it is the
@@ -61,6 +63,19 @@ bool BackQuits(size_t stackBefore) {
   // The start-up screen still covers the menus.
   const auto* splash = engine::World::Current()->FindObjectOfType<game::FirstLoading>();
   return !splash || !splash->IsShow;
+}
+
+// Seconds the named screen has been on top of the stack; -1 while it is not.
+std::function<double()> ScreenClock(std::string name) {
+  return [name = std::move(name), since = -1.0]() mutable {
+    const auto* controller = engine::World::Current()->FindObjectOfType<game::KivBaseUIController>();
+    const bool top = controller && !controller->UIStack.empty() && controller->UIStack.back() &&
+                     controller->UIStack.back()->gameObject()->name == name;
+    const double now = engine::World::Current()->clock().time;
+    if (!top) return since = -1.0;
+    if (since < 0) since = now;
+    return now - since;
+  };
 }
 
 void SetUpAutomation(engine::World& world, const RunOptions& o) {
@@ -150,8 +165,9 @@ int RunWindow(const RunOptions& o) {
     if (o.renderTest) {
       BuildRenderTestScene();
     } else {
-      // The screenshot waits for the level's time: nothing before the run has started.
-      loop->screenshotClock = LevelTime;
+      // The screenshot waits for the level's time (nothing before the run has started), or for a
+      // screen to have been on top for --at seconds.
+      loop->screenshotClock = o.screen.empty() ? std::function<double()>(LevelTime) : ScreenClock(o.screen);
     }
     for (size_t stack = StackHeight(); loop->Frame(); stack = StackHeight()) {
       if (o.printSteering) PrintSteering(world);
@@ -187,6 +203,10 @@ int RunGame(const Args& args) {
       o.stats = true;
     } else if (a == "--print-steering") {
       o.printSteering = true;
+    } else if (a == "--screen") {
+      const std::string* v = value();
+      if (!v || v->empty()) return UsageError("option '--screen' needs a screen name");
+      o.screen = *v;
     } else if (a == "--ui-log") {
       o.uiLog = true;
     } else if (a == "--ui-tree") {
@@ -227,6 +247,7 @@ int RunGame(const Args& args) {
     }
   }
   if (o.screenshotAt && o.screenshot.empty()) return UsageError("--at needs --screenshot PATH");
+  if (!o.screen.empty() && o.screenshot.empty()) return UsageError("--screen needs --screenshot PATH");
   if (o.headless && o.printSteering) return UsageError("--print-steering needs the window; drop --headless");
   if (!o.headless && o.sizeGiven) return UsageError("--size sets the virtual screen of --headless; resize the window instead");
   if (o.headless && !o.screenshot.empty()) return UsageError("--screenshot needs the window; drop --headless");

@@ -24,7 +24,8 @@ static void PrintHelp() {
   std::printf(
       "Tempo Trail %s - hop along the beat.\n\n"
       "Usage:\n"
-      "  tempotrail [--headless [--size WxH]] [--frames N] [--stats] [--screenshot PATH [--at SECONDS]]\n"
+      "  tempotrail [--headless [--size WxH]] [--frames N] [--stats]\n"
+      "             [--screenshot PATH [--at SECONDS] [--screen NAME]]\n"
       "             [--ui-log] [--ui-tree PATH] [--render-test] [--print-steering] [--data-dir DIR] [--seed N]\n",
       TT_VERSION);
   for (const auto& c : Commands()) std::printf("  tempotrail %s\n", c.usage);
@@ -42,6 +43,8 @@ static void PrintHelp() {
       "  --ui-log         print a line per screen shown or hidden and per accepted click\n"
       "  --ui-tree PATH   keep PATH up to date with the screen stack and every visible button:\n"
       "                   its path, text and rectangle in window pixels from the top left\n"
+      "  --screen NAME    with --screenshot: --at counts the seconds the screen NAME (UIHome,\n"
+      "                   UIRevive...) has been on top instead of the run's level time\n"
       "  --render-test    show a small fixed scene that exercises the renderer\n"
       "  --print-steering print a line a frame: the run's state, level time and the\n"
       "                   character's lateral position\n"

@@ -40,13 +40,27 @@ void FirstLoading::OnMainSceneLoaded(engine::Ref<FirstLoading> self) {
     if (self) self->Hide();
     return;
   }
-  GamePreferences::FirstPlay->SetValue(false);
-  SceneLoaderController::LoadGameplayScene(nullptr, nullptr, [self] {
-    if (self) self->Hide();
-    SongController::SetPreviousSong();
-    KivBaseUIController::PushScreen<UIGameplay>();
-    KivEventManager::EmitEvent(KivEventID::UI_BackgroundActive, Payload(false));
-  });
+  // The run plays the demo started above: wait for it rather than run an empty level.
+  DeferredActionController::Instance()->StartRoutine(KivFuncGO::WaitRoutine(
+      [] {
+        auto song = SongController::PlayingSong;
+        return !song || song->IsDemoPlayable() || (!song->IsLoading && !song->IsDownloading);
+      },
+      [self] {
+        auto song = SongController::PlayingSong;
+        if (!song || !song->IsDemoPlayable()) {
+          // No run without its song: the home screen instead, and the first run stays ahead.
+          if (self) self->Hide();
+          return;
+        }
+        GamePreferences::FirstPlay->SetValue(false);
+        SceneLoaderController::LoadGameplayScene(nullptr, nullptr, [self] {
+          if (self) self->Hide();
+          SongController::SetPreviousSong();
+          KivBaseUIController::PushScreen<UIGameplay>();
+          KivEventManager::EmitEvent(KivEventID::UI_BackgroundActive, Payload(false));
+        });
+      }));
 }
 
 void FirstLoading::HideOther() {
