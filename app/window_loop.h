@@ -62,6 +62,7 @@ class WindowLoop {
   std::string _audioDevice = "null";  // for the report
   std::string _audioDeviceName = "null";  // the device's own name
   double _last = -1;
+  double _previousStart = -1;
   long long _frames = 0;
   bool _shot = false;
   bool _failed = false;
