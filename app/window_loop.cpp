@@ -57,6 +57,7 @@ std::unique_ptr<WindowLoop> WindowLoop::Open() {
     if (self->escapeQuits && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) win->RequestQuit();
   });
   loop->_window = std::move(window);
+  loop->_rumble = engine::ControllerRumble::Install(*loop->_window);
   loop->_backend = std::move(backend);
   return loop;
 }

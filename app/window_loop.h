@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/controller_rumble.h"
 #include "engine/platform/frame_limiter.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_stats.h"
@@ -55,6 +56,7 @@ class WindowLoop {
   WindowLoop() = default;
 
   std::unique_ptr<engine::Window> _window;
+  std::unique_ptr<engine::ControllerRumble> _rumble;  // after the window: it goes first
   std::unique_ptr<engine::RenderBackend> _backend;  // until attached
   engine::World* _world = nullptr;
   engine::FrameLimiter _limiter;

@@ -4,10 +4,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
-#if __has_include("flow/audio_bgm_controller.h")
 #include "flow/audio_bgm_controller.h"
-#define TT_MENU_AUDIO 1
-#endif
 #include "flow/deferred_action_controller.h"
 #include "flow/scene_loader_controller.h"
 #include "framework/core/event_id.h"
@@ -37,9 +34,7 @@ void UILoading::SetupBeforeLoading() {
   KivEventManager::EmitEvent(KivEventID::UI_BackgroundParticleActive, Payload(false));
   SetProgress(0);
   SetStage("");
-#ifdef TT_MENU_AUDIO
   AudioBGMController::StopBGMSong();
-#endif
 }
 
 void UILoading::StartLoadData() {

@@ -23,8 +23,8 @@ namespace {
 // A one-line label that slides when its text is wider than its window.
 KivMaskText* MaskLabel(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
                        glm::vec2 size, float fontSize, const engine::Color& color) {
-  auto* window = ui::Place(name, parent, anchor, position, size);
-  auto* text = ui::Stretch("Text", window);
+  auto* window = ui::Centered(name, parent, anchor, position, size);
+  auto* text = ui::Fill("Text", window);
   ui::AddLabel(text, "", fontSize, color);
   return window->AddComponent<KivMaskText>();
 }
@@ -32,11 +32,11 @@ KivMaskText* MaskLabel(const std::string& name, engine::GameObject* parent, glm:
 StarEndgame* BuildStar(engine::GameObject* parent, int index) {
   const float x = (static_cast<float>(index) - 1) * 260;
   const float y = index == 1 ? 40 : 0;
-  auto* slot = ui::Place("Star" + std::to_string(index), parent, {0.5f, 0.5f}, {x, y}, {170, 170});
+  auto* slot = ui::Centered("Star" + std::to_string(index), parent, {0.5f, 0.5f}, {x, y}, {170, 170});
   slot->rectTransform()->localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
   ui::AddImage(slot, ui::Colors().track);
   auto* star = slot->AddComponent<StarEndgame>();
-  star->FillObject = ui::Stretch("Fill", slot);
+  star->FillObject = ui::Fill("Fill", slot);
   ui::AddImage(star->FillObject, ui::Colors().accent);
   star->TweenControl = ui::ScaleGroup(star->FillObject, 0, 1, 0.3f);
   star->TweenControl->DisableAfterReverse = true;
@@ -44,9 +44,9 @@ StarEndgame* BuildStar(engine::GameObject* parent, int index) {
 }
 
 void BuildCoins(UIEndgame* screen, engine::GameObject* root) {
-  auto* coins = ui::Place("Coins", root, {1, 1}, {-230, -100}, {380, 110});
+  auto* coins = ui::Centered("Coins", root, {1, 1}, {-230, -100}, {380, 110});
   ui::AddImage(coins, ui::Colors().panel);
-  auto* icon = ui::Place("CoinIcon", coins, {0, 0.5f}, {60, 0}, {76, 76});
+  auto* icon = ui::Centered("CoinIcon", coins, {0, 0.5f}, {60, 0}, {76, 76});
   ui::AddImage(icon, engine::Color::White())->sprite = "coin";
   screen->PlayerCoin = MaskLabel("PlayerCoin", coins, {0.5f, 0.5f}, {40, 0}, {260, 90}, 60, ui::Colors().accent);
   auto* pulse = coins->AddComponent<KivTweenUIScale>();
@@ -71,11 +71,11 @@ void BuildBonus(UIEndgame* screen, engine::GameObject* parent) {
 }  // namespace
 
 SongEndgame* BuildSongCard(engine::GameObject* parent) {
-  auto* root = ui::Place("SongCard", parent, {0.5f, 0.5f}, {0, 0}, {900, 330});
+  auto* root = ui::Centered("SongCard", parent, {0.5f, 0.5f}, {0, 0}, {900, 330});
   ui::AddImage(root, ui::Colors().panel);
   auto* card = root->AddComponent<SongEndgame>();
   // Locked: the demo's card with its unlock options.
-  card->DemoObject = ui::Stretch("Demo", root);
+  card->DemoObject = ui::Fill("Demo", root);
   card->SongTextDemo = MaskLabel("SongName", card->DemoObject, {0.5f, 1}, {-120, -60}, {620, 70}, 52, ui::Colors().text);
   card->AuthorTextDemo = MaskLabel("Author", card->DemoObject, {0.5f, 1}, {-120, -125}, {620, 56}, 40, ui::Colors().dimText);
   ui::Label("DemoTag", card->DemoObject, {0.5f, 1}, {-120, -185}, {620, 50}, "DEMO - unlock the full song", 36)->color =
@@ -84,44 +84,44 @@ SongEndgame* BuildSongCard(engine::GameObject* parent) {
       ui::Button("BuySongCoinButton", card->DemoObject, {0.5f, 0}, {-200, 70}, {400, 100}, "", ui::Colors().secondary);
   auto* price = card->BuySongCoinButton->gameObject();
   ui::Label("Caption", price, {0.5f, 0.5f}, {-80, 0}, {220, 90}, "UNLOCK", 44);
-  ui::AddImage(ui::Place("CoinIcon", price, {0.5f, 0.5f}, {60, 0}, {50, 50}), engine::Color::White())->sprite = "coin";
+  ui::AddImage(ui::Centered("CoinIcon", price, {0.5f, 0.5f}, {60, 0}, {50, 50}), engine::Color::White())->sprite = "coin";
   card->CoinText = ui::Label("CoinText", price, {0.5f, 0.5f}, {140, 0}, {110, 90}, "0", 44);
   card->BuySongAdsButton = ui::Button("BuySongAdsButton", card->DemoObject, {0.5f, 0}, {220, 70}, {400, 100},
                                       "WATCH AD: UNLOCK", ui::Colors().secondary);
   // Unlocked: the full song's card.
-  card->NoneDemoObject = ui::Stretch("Full", root);
+  card->NoneDemoObject = ui::Fill("Full", root);
   card->SongText = MaskLabel("SongName", card->NoneDemoObject, {0.5f, 1}, {-120, -80}, {620, 80}, 60, ui::Colors().text);
   card->AuthorText = MaskLabel("Author", card->NoneDemoObject, {0.5f, 1}, {-120, -160}, {620, 60}, 44, ui::Colors().dimText);
   ui::Label("FullTag", card->NoneDemoObject, {0.5f, 0}, {-120, 70}, {620, 56}, "FULL SONG", 40)->color =
       ui::Colors().primary;
   card->PlayButton = ui::Button("PlayButton", root, {1, 1}, {-120, -110}, {190, 150}, "", ui::Colors().primary);
   auto* play = card->PlayButton->gameObject();
-  card->DemoPlayButton = ui::Stretch("DemoLook", play);
+  card->DemoPlayButton = ui::Fill("DemoLook", play);
   ui::AddLabel(card->DemoPlayButton, "PLAY DEMO", 36, ui::Colors().text);
-  card->NoneDemoPlayButton = ui::Stretch("FullLook", play);
+  card->NoneDemoPlayButton = ui::Fill("FullLook", play);
   ui::AddLabel(card->NoneDemoPlayButton, "REPLAY", 44, ui::Colors().text);
   return card;
 }
 
 UIEndgame* BuildUIEndgame(engine::GameObject* parent) {
-  auto* root = ui::Stretch("UIEndgame", parent);
-  ui::AddImage(root, ui::Colors().backdrop, true);
+  auto* root = ui::Fill("UIEndgame", parent);
+  ui::Backdrop(root, ui::Colors().backdrop);
   auto* screen = root->AddComponent<UIEndgame>();
   screen->UsingTweenShow = true;
   screen->TweenUIShow = ui::FadeGroup(root, 0.25f);
   screen->PlayingSong = MaskLabel("PlayingSong", root, {0.5f, 1}, {0, -240}, {960, 90}, 60, ui::Colors().text);
   BuildCoins(screen, root);
-  auto* result = ui::Place("Result", root, {0.5f, 0.5f}, {0, 560}, {1000, 520});
+  auto* result = ui::Centered("Result", root, {0.5f, 0.5f}, {0, 560}, {1000, 520});
   for (int i = 0; i < 3; ++i) screen->Stars[i] = BuildStar(result, i);
   ui::Label("ScoreCaption", result, {0.5f, 0}, {-220, 120}, {400, 60}, "SCORE", 44)->color = ui::Colors().dimText;
   screen->CurrentScore = ui::Label("CurrentScore", result, {0.5f, 0}, {-220, 40}, {400, 110}, "0", 96);
   ui::Label("BestCaption", result, {0.5f, 0}, {220, 120}, {400, 60}, "BEST", 44)->color = ui::Colors().dimText;
   screen->BestScore = ui::Label("BestScore", result, {0.5f, 0}, {220, 40}, {400, 110}, "0", 96);
   screen->EndgameParticles = result->AddComponent<engine::ParticleSystem>();
-  screen->SongDisplayParent = ui::Place("SongDisplay", root, {0.5f, 0.5f}, {0, -40}, {900, 330});
+  screen->SongDisplayParent = ui::Centered("SongDisplay", root, {0.5f, 0.5f}, {0, -40}, {900, 330});
   screen->SongDisplayTemplate = BuildSongCard;
   // The way on appears after the stars.
-  auto* buttons = ui::Place("Buttons", root, {0.5f, 0}, {0, 480}, {1000, 560});
+  auto* buttons = ui::Centered("Buttons", root, {0.5f, 0}, {0, 480}, {1000, 560});
   BuildBonus(screen, buttons);
   screen->HomeButton = ui::Button("HomeButton", buttons, {0.5f, 0.5f}, {-200, -120}, {360, 140}, "HOME",
                                   ui::Colors().secondary);

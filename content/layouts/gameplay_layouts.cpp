@@ -20,7 +20,7 @@ namespace {
 
 // The drag hint: a hand swinging between two arrows, over a line that says what to do.
 void BuildDragHint(UIGameplay* screen, engine::GameObject* root) {
-  auto* hint = ui::Place("HidePanel", root, {0.5f, 0.3f}, {0, 0}, {1000, 420});
+  auto* hint = ui::Centered("HidePanel", root, {0.5f, 0.3f}, {0, 0}, {1000, 420});
   hint->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
   ui::Label("Text", hint, {0.5f, 1}, {0, -50}, {1000, 90}, "DRAG TO STEER", 64);
   auto* alpha = hint->AddComponent<KivTweenUIAlpha>();
@@ -38,9 +38,9 @@ void BuildDragHint(UIGameplay* screen, engine::GameObject* root) {
   }
   screen->ArrowParticles = hint->AddComponent<engine::ParticleSystem>();
   // The hand: a palm and a raised finger, swinging from side to side.
-  auto* hand = ui::Place("Hand", hint, {0.5f, 0.4f}, {-220, -30}, {110, 130});
+  auto* hand = ui::Centered("Hand", hint, {0.5f, 0.4f}, {-220, -30}, {110, 130});
   ui::AddImage(hand, ui::Colors().text);
-  ui::AddImage(ui::Place("Finger", hand, {0.5f, 1}, {-20, 55}, {40, 110}), ui::Colors().text);
+  ui::AddImage(ui::Centered("Finger", hand, {0.5f, 1}, {-20, 55}, {40, 110}), ui::Colors().text);
   auto* move = hand->AddComponent<KivTweenUIPosition>();
   move->FromValue = {-220, -30};
   move->ToValue = {220, -30};
@@ -55,7 +55,7 @@ void BuildDragHint(UIGameplay* screen, engine::GameObject* root) {
 }  // namespace
 
 UIGameplay* BuildUIGameplay(engine::GameObject* parent) {
-  auto* root = ui::Stretch("UIGameplay", parent);
+  auto* root = ui::Fill("UIGameplay", parent);
   auto* screen = root->AddComponent<UIGameplay>();
   ui::Label("ScoreCaption", root, {0.5f, 1}, {0, -90}, {600, 60}, "SCORE", 44)->color = ui::Colors().dimText;
   screen->ScoreText = ui::Label("ScoreText", root, {0.5f, 1}, {0, -190}, {800, 140}, "0", 120);
@@ -72,7 +72,7 @@ namespace {
 // A star shape for the star bar and the end-game screen: a diamond in the accent colour.
 engine::GameObject* Star(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
                          float size, const engine::Color& color) {
-  auto* star = ui::Place(name, parent, anchor, position, {size, size});
+  auto* star = ui::Centered(name, parent, anchor, position, {size, size});
   star->rectTransform()->localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
   ui::AddImage(star, color);
   return star;
@@ -81,8 +81,8 @@ engine::GameObject* Star(const std::string& name, engine::GameObject* parent, gl
 }  // namespace
 
 UIRevive* BuildUIRevive(engine::GameObject* parent) {
-  auto* root = ui::Stretch("UIRevive", parent);
-  ui::AddImage(root, engine::Color(0, 0, 0, 0.7f), true);
+  auto* root = ui::Fill("UIRevive", parent);
+  ui::Backdrop(root, engine::Color(0, 0, 0, 0.7f));
   auto* screen = root->AddComponent<UIRevive>();
   screen->TimeWaitingRevive = 5;
   ui::Label("Title", root, {0.5f, 0.5f}, {0, 640}, {1000, 140}, "CONTINUE?", 110);
@@ -94,17 +94,17 @@ UIRevive* BuildUIRevive(engine::GameObject* parent) {
     screen->BrightStars[i] = Star("Star" + std::to_string(i), root, {0.5f, 0.5f}, {x, 430}, 70, ui::Colors().accent);
   }
   // The countdown ring and the seconds left in it.
-  auto* ring = ui::Place("TimerRing", root, {0.5f, 0.5f}, {0, 80}, {380, 380});
+  auto* ring = ui::Centered("TimerRing", root, {0.5f, 0.5f}, {0, 80}, {380, 380});
   ui::AddImage(ring, ui::Colors().track);
-  screen->TimerFill = ui::AddImage(ui::Stretch("TimerFill", ring), ui::Colors().primary);
+  screen->TimerFill = ui::AddImage(ui::Fill("TimerFill", ring), ui::Colors().primary);
   screen->TimerFill->type = engine::ImageType::Filled;
   screen->TimerFill->fillMethod = engine::FillMethod::Radial360;
-  auto* hole = ui::Place("Inner", ring, {0.5f, 0.5f}, {0, 0}, {300, 300});
+  auto* hole = ui::Centered("Inner", ring, {0.5f, 0.5f}, {0, 0}, {300, 300});
   ui::AddImage(hole, ui::Colors().panel);
   screen->TimerText = ui::Label("TimerText", ring, {0.5f, 0.5f}, {0, 0}, {300, 200}, "5", 150);
   screen->ReviveButton =
       ui::Button("ReviveButton", root, {0.5f, 0.5f}, {0, -260}, {640, 170}, "", ui::Colors().primary);
-  screen->ReviveDirect = ui::Stretch("ReviveDirect", screen->ReviveButton->gameObject());
+  screen->ReviveDirect = ui::Fill("ReviveDirect", screen->ReviveButton->gameObject());
   ui::AddLabel(screen->ReviveDirect, "REVIVE", 80, ui::Colors().text);
   screen->EndButton = ui::Button("EndButton", root, {0.5f, 0.5f}, {0, -470}, {480, 120}, "NO THANKS",
                                  ui::Colors().secondary);

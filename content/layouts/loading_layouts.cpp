@@ -9,8 +9,8 @@
 namespace game::content {
 
 FirstLoading* BuildFirstLoading(engine::GameObject* parent) {
-  auto* root = ui::Stretch("FirstLoading", parent);
-  ui::AddImage(root, ui::Colors().backdrop, true);  // covers the menus while they load
+  auto* root = ui::Fill("FirstLoading", parent);
+  ui::Backdrop(root, ui::Colors().backdrop);  // covers the menus while they load
   ui::Label("Title", root, {0.5f, 0.5f}, {0, 220}, {1000, 200}, "TEMPO TRAIL", 140)->color = ui::Colors().accent;
   ui::Label("Tagline", root, {0.5f, 0.5f}, {0, 60}, {1000, 90}, "Hop along the beat", 56)->color = ui::Colors().dimText;
   ui::Label("Status", root, {0.5f, 0}, {0, 260}, {1000, 80}, "Getting ready\xE2\x80\xA6", 48)->color =
@@ -21,8 +21,8 @@ FirstLoading* BuildFirstLoading(engine::GameObject* parent) {
 }
 
 UILoading* BuildUILoading(engine::GameObject* parent) {
-  auto* root = ui::Stretch("UILoading", parent);
-  ui::AddImage(root, ui::Colors().backdrop, true);
+  auto* root = ui::Fill("UILoading", parent);
+  ui::Backdrop(root, ui::Colors().backdrop);
   auto* screen = root->AddComponent<UILoading>();
   ui::Label("Title", root, {0.5f, 0.5f}, {0, 300}, {1000, 160}, "GET READY", 110)->color = ui::Colors().accent;
   ui::Label("Hint", root, {0.5f, 0.5f}, {0, 160}, {1000, 80}, "Drag left and right to land on the tiles", 44)->color =

@@ -1,85 +1,11 @@
 #include "content/layouts/ui_kit.h"
 
+#include "content/ui/home_style.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
-
-namespace game::content::ui {
-
-const Palette& Colors() {
-  static const Palette palette;
-  return palette;
-}
-
-engine::GameObject* Stretch(const std::string& name, engine::GameObject* parent) {
-  auto* go = engine::GameObject::CreateUI(name, parent);
-  auto* rt = go->rectTransform();
-  rt->anchorMin = {0, 0};
-  rt->anchorMax = {1, 1};
-  rt->sizeDelta = {0, 0};
-  return go;
-}
-
-engine::GameObject* Place(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
-                          glm::vec2 size) {
-  auto* go = engine::GameObject::CreateUI(name, parent);
-  auto* rt = go->rectTransform();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->pivot = {0.5f, 0.5f};
-  rt->anchoredPosition = position;
-  rt->sizeDelta = size;
-  return go;
-}
-
-engine::Image* AddImage(engine::GameObject* go, const engine::Color& color, bool raycastTarget) {
-  auto* image = go->AddComponent<engine::Image>();
-  image->color = color;
-  image->raycastTarget = raycastTarget;
-  return image;
-}
-
-engine::TextLabel* AddLabel(engine::GameObject* go, const std::string& text, float fontSize,
-                            const engine::Color& color) {
-  auto* label = go->AddComponent<engine::TextLabel>();
-  label->text = text;
-  label->fontSize = fontSize;
-  label->color = color;
-  label->raycastTarget = false;
-  return label;
-}
-
-engine::TextLabel* Label(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
-                         glm::vec2 size, const std::string& text, float fontSize) {
-  return AddLabel(Place(name, parent, anchor, position, size), text, fontSize, Colors().text);
-}
-
-engine::Button* Button(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
-                       glm::vec2 size, const std::string& caption, const engine::Color& face) {
-  auto* go = Place(name, parent, anchor, position, size);
-  auto* image = AddImage(go, face, true);
-  auto* button = go->AddComponent<engine::Button>();
-  button->transition = engine::Selectable::Transition::ColorTint;
-  button->targetGraphic = image;
-  auto* label = Stretch("Label", go);
-  AddLabel(label, caption, size.y * 0.42f, Colors().text);
-  return button;
-}
-
-engine::Image* Bar(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
-                   glm::vec2 size, const engine::Color& color) {
-  auto* track = Place(name, parent, anchor, position, size);
-  AddImage(track, Colors().track);
-  auto* fill = AddImage(Stretch("Fill", track), color);
-  fill->type = engine::ImageType::Filled;
-  fill->fillMethod = engine::FillMethod::Horizontal;
-  fill->fillAmount = 0;
-  return fill;
-}
-
-}  // namespace game::content::ui
-
-#include "engine/ui/canvas_group.h"
 #include "framework/tween/tween_ui_alpha.h"
 #include "framework/tween/tween_ui_control.h"
 #include "framework/tween/tween_ui_scale.h"
@@ -101,6 +27,49 @@ KivTweenUIControl* Group(engine::GameObject* target, Member* member, float durat
 }
 
 }  // namespace
+
+const Palette& Colors() {
+  namespace s = home_style;
+  static const Palette palette{s::kBackdrop, s::kPanel,  s::kText,   s::kTextDim,
+                               s::kGold,     s::kPlay,   s::kButton, engine::Color(1, 1, 1, 0.15f)};
+  return palette;
+}
+
+engine::GameObject* Centered(const std::string& name, engine::GameObject* parent, glm::vec2 anchor,
+                             glm::vec2 position, glm::vec2 size) {
+  return Place(name, parent, anchor, {0.5f, 0.5f}, position, size);
+}
+
+engine::Image* Backdrop(engine::GameObject* go, const engine::Color& color) {
+  auto* image = AddImage(go, color);
+  image->raycastTarget = true;
+  return image;
+}
+
+engine::TextLabel* Label(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
+                         glm::vec2 size, const std::string& text, float fontSize) {
+  return AddLabel(Centered(name, parent, anchor, position, size), text, fontSize, Colors().text);
+}
+
+engine::Button* Button(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
+                       glm::vec2 size, const std::string& caption, const engine::Color& face) {
+  auto* go = Centered(name, parent, anchor, position, size);
+  auto* button = AddButton(go, face);
+  AddLabel(Fill("Label", go), caption, size.y * 0.42f, Colors().text);
+  return button;
+}
+
+engine::Image* Bar(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
+                   glm::vec2 size, const engine::Color& color) {
+  auto* track = Centered(name, parent, anchor, position, size);
+  AddImage(track, Colors().track)->raycastTarget = false;
+  auto* fill = AddImage(Fill("Fill", track), color);
+  fill->raycastTarget = false;
+  fill->type = engine::ImageType::Filled;
+  fill->fillMethod = engine::FillMethod::Horizontal;
+  fill->fillAmount = 0;
+  return fill;
+}
 
 KivTweenUIControl* FadeGroup(engine::GameObject* target, float duration) {
   // A group fades the whole subtree, not only the target's own graphic.

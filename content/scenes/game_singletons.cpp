@@ -2,11 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#if __has_include("flow/audio_bgm_controller.h")
 #include "flow/audio_bgm_controller.h"
 #include "flow/audio_ux_controller.h"
-#define TT_MENU_AUDIO 1
-#endif
 #include "flow/deferred_action_controller.h"
 #include "flow/scene_loader_controller.h"
 #include "services/ads_bridge.h"
@@ -47,10 +44,8 @@ void BuildGameSingletons() {
   if (Missing<SongList>())
     Persistent("SongList")->AddComponent<SongList>()->SongDescriptions = SongDescription::LoadCatalogue();
   if (Missing<SongController>()) Persistent("SongController")->AddComponent<SongController>();
-#ifdef TT_MENU_AUDIO
   if (Missing<AudioBGMController>()) Persistent("AudioBGMController")->AddComponent<AudioBGMController>();
   if (Missing<AudioUXController>()) Persistent("AudioUXController")->AddComponent<AudioUXController>();
-#endif
   if (Missing<AdsBridge>()) {
     auto* ads = Persistent("AdsBridge");
     ads->AddComponent<AdsManager>();

@@ -3,6 +3,7 @@
 #include "content/layouts/screen_layouts.h"
 #include "content/layouts/ui_kit.h"
 #include "content/scenes/game_singletons.h"
+#include "content/ui/home_layout.h"
 #include "engine/core/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/render/particle_system.h"
@@ -10,11 +11,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "framework/tween/tween_ui_alpha.h"
-#include "gameplay/gameplay_status.h"
 #include "flow/scene_loader_controller.h"
 #include "framework/ui/base_ui_controller.h"
 #include "screens/background_controller.h"
 #include "screens/first_loading.h"
+#include "screens/ui_home.h"
 #include "screens/ui_endgame.h"
 #include "screens/ui_gameplay.h"
 #include "screens/ui_loading.h"
@@ -37,7 +38,7 @@ engine::GameObject* CanvasRoot(const char* name, int order) {
 
 // The backdrop behind the menus: one tinted layer per song category, faded by the screens.
 void BuildBackground(engine::GameObject* canvas) {
-  auto* root = ui::Stretch("Background", canvas);
+  auto* root = ui::Fill("Background", canvas);
   auto* background = root->AddComponent<BackgroundController>();
   const engine::Color tints[] = {{0.09f, 0.07f, 0.2f, 1}, {0.2f, 0.06f, 0.18f, 1}, {0.04f, 0.12f, 0.22f, 1},
                                  {0.1f, 0.14f, 0.1f, 1}};
@@ -45,7 +46,7 @@ void BuildBackground(engine::GameObject* canvas) {
   KivTweenUIAlpha** slots[] = {&background->TweenUIBackAll, &background->TweenUIBackPop, &background->TweenUIBackEdm,
                                &background->TweenUIBackMore};
   for (int i = 0; i < 4; ++i) {
-    auto* layer = ui::Stretch(names[i], root);
+    auto* layer = ui::Fill(names[i], root);
     ui::AddImage(layer, tints[i]);
     auto* fade = layer->AddComponent<KivTweenUIAlpha>();
     fade->FromValue = 0;
@@ -56,35 +57,13 @@ void BuildBackground(engine::GameObject* canvas) {
     fade->Reset();
     *slots[i] = fade;
   }
-  background->BackgroundParticles = ui::Stretch("Particles", root)->AddComponent<engine::ParticleSystem>();
-}
-
-// Until a real home screen is given: a plain bottom screen whose button plays the selected song.
-class PlainHomeScreen : public KivBaseUI {
- public:
-  engine::Button* PlayButton = nullptr;
-  void Initialize() override {
-    KivBaseUI::Initialize();
-    PlayButton->onClick.AddListener([this] {
-      if (!CanClick()) return;
-      GameplayStatus::Reset();
-      KivBaseUIController::PushScreen<UILoading>();
-    });
-  }
-};
-
-KivBaseUI* PlainHome(engine::GameObject* parent) {
-  auto* root = ui::Stretch("UIHome", parent);
-  auto* screen = root->AddComponent<PlainHomeScreen>();
-  ui::Label("Title", root, {0.5f, 0.5f}, {0, 300}, {1000, 160}, "TEMPO TRAIL", 120)->color = ui::Colors().accent;
-  screen->PlayButton = ui::Button("PlayButton", root, {0.5f, 0.5f}, {0, 0}, {600, 180}, "PLAY", ui::Colors().primary);
-  return screen;
+  background->BackgroundParticles = ui::Fill("Particles", root)->AddComponent<engine::ParticleSystem>();
 }
 
 }  // namespace
 
 HomeScreenBuilder& HomeScreen() {
-  static HomeScreenBuilder builder = PlainHome;
+  static HomeScreenBuilder builder = [](engine::GameObject* parent) -> KivBaseUI* { return BuildHomeScreen(parent); };
   return builder;
 }
 

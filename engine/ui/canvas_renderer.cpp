@@ -11,6 +11,7 @@
 #include "engine/ui/font_atlas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/ui_clip.h"
 
 namespace engine {
 
@@ -88,6 +89,8 @@ void CanvasRenderer::Collect(std::vector<const Canvas*>& canvases, glm::ivec2 sc
   _layout.Build(canvases, screen);
   for (const UiNode& node : _layout.nodes()) {
     if (node.alpha <= 0) continue;
+    _clip = node.clip;
+    _clipping = node.clipped;
     for (const auto& c : node.object->components()) {
       if (!c->IsAlive() || !c->enabled()) continue;
       if (const auto* image = dynamic_cast<const Image*>(c.get()))
@@ -96,6 +99,7 @@ void CanvasRenderer::Collect(std::vector<const Canvas*>& canvases, glm::ivec2 sc
         DrawText(*label, node.toScreen, node.rect, node.alpha);
     }
   }
+  _clipping = false;
 }
 
 void CanvasRenderer::DrawImage(const Image& image, const glm::mat3& m, const UiRect& rect, float alpha) {
@@ -158,9 +162,8 @@ void CanvasRenderer::DrawImage(const Image& image, const glm::mat3& m, const UiR
   for (int i = 0; i + 1 < count; ++i) {
     const glm::vec2 a = ExitPoint(r.centre, start + sign * steps[i]);
     const glm::vec2 b = ExitPoint(r.centre, start + sign * steps[i + 1]);
-    Vertex(texture, point(r.centre), uvAt(r.centre), color);
-    Vertex(texture, point(a), uvAt(a), color);
-    Vertex(texture, point(b), uvAt(b), color);
+    Triangle(texture, {UiVertex{point(r.centre), uvAt(r.centre), color}, UiVertex{point(a), uvAt(a), color},
+                       UiVertex{point(b), uvAt(b), color}});
   }
 }
 
@@ -173,7 +176,7 @@ void CanvasRenderer::DrawText(const TextLabel& label, const glm::mat3& m, const 
         self->Quad(TextureRegistry::kUiAtlas, p, uv, c);
       },
       m, tint, alpha);
-  TextLayout::Place(label.text, label.fontSize, label.alignment, rect.min, rect.max, sink);
+  TextLayout::Place(label.text, label.fontSize, label.alignment, rect.min, rect.max, sink, label.wordWrap);
 }
 
 void CanvasRenderer::Vertex(TextureId texture, glm::vec2 position, glm::vec2 uv, const glm::vec4& color) {
@@ -185,7 +188,23 @@ void CanvasRenderer::Vertex(TextureId texture, glm::vec2 position, glm::vec2 uv,
 }
 
 void CanvasRenderer::Quad(TextureId texture, const glm::vec2* p, const glm::vec2* uv, const glm::vec4& color) {
-  for (int i : {0, 1, 2, 0, 2, 3}) Vertex(texture, p[i], uv[i], color);
+  Triangle(texture, {UiVertex{p[0], uv[0], color}, UiVertex{p[1], uv[1], color}, UiVertex{p[2], uv[2], color}});
+  Triangle(texture, {UiVertex{p[0], uv[0], color}, UiVertex{p[2], uv[2], color}, UiVertex{p[3], uv[3], color}});
+}
+
+void CanvasRenderer::Triangle(TextureId texture, const UiVertex (&t)[3]) {
+  const auto inside = [&](const UiVertex& v) {
+    return v.position.x >= _clip.min.x && v.position.x <= _clip.max.x && v.position.y >= _clip.min.y &&
+           v.position.y <= _clip.max.y;
+  };
+  if (!_clipping || (inside(t[0]) && inside(t[1]) && inside(t[2]))) {
+    for (const UiVertex& v : t) Vertex(texture, v.position, v.uv, v.color);
+    return;
+  }
+  UiVertex polygon[kMaxClippedCorners];
+  const int n = ClipTriangle(t, _clip, polygon);
+  for (int i = 1; i + 1 < n; ++i)
+    for (const UiVertex& v : {polygon[0], polygon[i], polygon[i + 1]}) Vertex(texture, v.position, v.uv, v.color);
 }
 
 }  // namespace engine

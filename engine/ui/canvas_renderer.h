@@ -1,7 +1,7 @@
 #pragma once
 // CanvasRenderer: the UI pass. Draws the nodes of the UI layout walk in order (later siblings on
-// top): the triangles of images (with their fill) and text labels, batched while the texture
-// stays the same.
+// top): the triangles of images (with their fill) and text labels, clipped by the RectMasks above
+// them and batched while the texture stays the same.
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -30,9 +30,13 @@ class CanvasRenderer {
   void Vertex(TextureId texture, glm::vec2 position, glm::vec2 uv, const glm::vec4& color);
   // Two triangles; p and uv go bottom-left, bottom-right, top-right, top-left.
   void Quad(TextureId texture, const glm::vec2* p, const glm::vec2* uv, const glm::vec4& color);
+  // Cut to the clip of the masks above, when there is one.
+  void Triangle(TextureId texture, const UiVertex (&t)[3]);
 
   RenderFrame* _frame = nullptr;
   TextureRegistry* _textures = nullptr;
+  UiRect _clip;  // screen pixels; meaningful while _clipping
+  bool _clipping = false;
   UiLayout _layout;  // reused: a warm frame allocates nothing
 };
 

@@ -1,9 +1,10 @@
 #pragma once
 // EventSystem: turns this frame's touches and mouse buttons into pointer events on UI objects.
 // Runs once per frame right after input is polled. A pointer hits the topmost raycast target
-// under it (the UI layout walk's draw order reversed, so what is drawn on top is hit); each event goes to the nearest object,
-// from the target up, that has an enabled handler for it. A press that turns into a drag is
-// handed from the pressed object to the drag handler and no longer clicks.
+// under it (the UI layout walk's draw order reversed, so what is drawn on top is hit); each event
+// goes to the nearest object, from the target up, that has an enabled handler for it. A press
+// that turns into a drag is handed from the pressed object to the drag handler and no longer
+// clicks.
 #include <vector>
 
 #include <glm/vec2.hpp>

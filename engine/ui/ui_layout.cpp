@@ -9,6 +9,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/ui_clip.h"
 
 namespace engine {
 
@@ -31,7 +33,21 @@ void UiLayout::GatherCanvases(const World& world, std::vector<const Canvas*>& ou
     for (const auto& root : scene->roots()) Gather(root.get(), out);
 }
 
+UiRect UiNode::Bounds() const {
+  UiRect bounds{glm::vec2(1e30f), glm::vec2(-1e30f)};
+  for (glm::vec2 corner : {rect.min, glm::vec2(rect.max.x, rect.min.y), rect.max, glm::vec2(rect.min.x, rect.max.y)}) {
+    const glm::vec2 p = Apply(toScreen, corner);
+    bounds = {glm::min(bounds.min, p), glm::max(bounds.max, p)};
+  }
+  return bounds;
+}
+
+UiRect UiNode::VisibleBounds() const { return clipped ? Intersect(Bounds(), clip) : Bounds(); }
+
 bool UiLayout::Contains(const UiNode& node, glm::vec2 point) {
+  if (node.clipped && (point.x < node.clip.min.x || point.x > node.clip.max.x || point.y < node.clip.min.y ||
+                       point.y > node.clip.max.y))
+    return false;
   if (std::abs(glm::determinant(node.toScreen)) < 1e-12f) return false;
   const glm::vec2 local = Apply(glm::inverse(node.toScreen), point);
   return local.x >= node.rect.min.x && local.x <= node.rect.max.x && local.y >= node.rect.min.y &&
@@ -75,7 +91,15 @@ void UiLayout::Walk(const GameObject* go, const UiNode& parent) {
     node.rect = p.local;
   }
   _nodes.push_back(node);
-  for (const auto& child : go->children()) Walk(child.get(), node);
+  UiNode inner = node;
+  // A mask hides its descendants outside its rectangle.
+  if (const auto* mask = go->GetComponent<RectMask>(); mask && mask->IsAlive() && mask->enabled()) {
+    inner.clip = node.clipped ? Intersect(node.clip, node.Bounds()) : node.Bounds();
+    inner.clipped = true;
+    // Nothing of the children can show through an empty window.
+    if (inner.clip.size().x <= 0 || inner.clip.size().y <= 0) return;
+  }
+  for (const auto& child : go->children()) Walk(child.get(), inner);
 }
 
 }  // namespace engine

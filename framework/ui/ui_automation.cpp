@@ -125,13 +125,10 @@ std::string UiAutomation::TreeJson() const {
   bool first = true;
   for (const engine::UiNode& node : layout.nodes()) {
     if (!InteractableWidget(node)) continue;
-    glm::vec2 lo(1e9f), hi(-1e9f);
-    for (glm::vec2 corner : {node.rect.min, glm::vec2(node.rect.max.x, node.rect.min.y), node.rect.max,
-                             glm::vec2(node.rect.min.x, node.rect.max.y)}) {
-      const glm::vec2 p = engine::Apply(node.toScreen, corner);
-      lo = glm::min(lo, p);
-      hi = glm::max(hi, p);
-    }
+    // What shows of it: a row half scrolled out of its list is only there in part.
+    const engine::UiRect visible = node.VisibleBounds();
+    if (visible.size().x < 1 || visible.size().y < 1) continue;
+    const glm::vec2 lo = visible.min, hi = visible.max;
     // Window pixels count down from the top, as X11 does.
     const long x = std::lround(lo.x), y = std::lround(screen.y - hi.y);
     const long w = std::lround(hi.x - lo.x), h = std::lround(hi.y - lo.y);
