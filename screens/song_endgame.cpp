@@ -8,7 +8,7 @@
 #include "flow/scene_loader_controller.h"
 #include "framework/ui/base_ui_controller.h"
 #include "framework/ui/mask_text.h"
-#include "gameplay/gameplay_status.h"
+#include "run/gameplay_status.h"
 #include "screens/ui_loading.h"
 #include "services/ads_bridge.h"
 #include "services/pellar_bridge.h"

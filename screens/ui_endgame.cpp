@@ -12,7 +12,7 @@
 #include "framework/tween/value_tween_action.h"
 #include "framework/ui/base_ui_controller.h"
 #include "framework/ui/mask_text.h"
-#include "gameplay/gameplay_status.h"
+#include "run/gameplay_status.h"
 #include "screens/song_endgame.h"
 #include "screens/star_endgame.h"
 #include "screens/ui_loading.h"

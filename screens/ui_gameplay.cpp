@@ -9,7 +9,7 @@
 #include "engine/ui/text_label.h"
 #include "flow/scene_loader_controller.h"
 #include "framework/ui/base_ui_controller.h"
-#include "gameplay/gameplay_status.h"
+#include "run/gameplay_status.h"
 #include "screens/ui_endgame.h"
 #include "screens/ui_revive.h"
 

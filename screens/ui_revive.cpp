@@ -13,7 +13,7 @@
 #include "framework/core/event_manager.h"
 #include "framework/tween/value_tween_action.h"
 #include "framework/ui/base_ui_controller.h"
-#include "gameplay/gameplay_status.h"
+#include "run/gameplay_status.h"
 #include "screens/ui_endgame.h"
 #include "screens/ui_loading.h"
 

@@ -34,7 +34,7 @@ void BuildDragHint(UIGameplay* screen, engine::GameObject* root) {
   for (float side : {-1.0f, 1.0f}) {
     auto* arrow = ui::Label(side < 0 ? "ArrowLeft" : "ArrowRight", hint, {0.5f, 0.4f}, {side * 380, 0}, {160, 160},
                             side < 0 ? "<<" : ">>", 120);
-    arrow->color = ui::Colors().accent;
+    arrow->color = ui::Colors().gold;
   }
   screen->ArrowParticles = hint->AddComponent<engine::ParticleSystem>();
   // The hand: a palm and a raised finger, swinging from side to side.
@@ -57,12 +57,12 @@ void BuildDragHint(UIGameplay* screen, engine::GameObject* root) {
 UIGameplay* BuildUIGameplay(engine::GameObject* parent) {
   auto* root = ui::Fill("UIGameplay", parent);
   auto* screen = root->AddComponent<UIGameplay>();
-  ui::Label("ScoreCaption", root, {0.5f, 1}, {0, -90}, {600, 60}, "SCORE", 44)->color = ui::Colors().dimText;
+  ui::Label("ScoreCaption", root, {0.5f, 1}, {0, -90}, {600, 60}, "SCORE", 44)->color = ui::Colors().textDim;
   screen->ScoreText = ui::Label("ScoreText", root, {0.5f, 1}, {0, -190}, {800, 140}, "0", 120);
   screen->Timer = ui::Label("Timer", root, {0.5f, 0.5f}, {0, 200}, {400, 300}, "3", 260);
-  screen->Timer->color = ui::Colors().accent;
+  screen->Timer->color = ui::Colors().gold;
   screen->BackButton =
-      ui::Button("BackButton", root, {0, 1}, {130, -110}, {200, 110}, "BACK", ui::Colors().secondary);
+      ui::Button("BackButton", root, {0, 1}, {130, -110}, {200, 110}, "BACK", ui::ButtonStyle::Secondary);
   BuildDragHint(screen, root);
   return screen;
 }
@@ -87,15 +87,15 @@ UIRevive* BuildUIRevive(engine::GameObject* parent) {
   screen->TimeWaitingRevive = 5;
   ui::Label("Title", root, {0.5f, 0.5f}, {0, 640}, {1000, 140}, "CONTINUE?", 110);
   // The star bar: how far into the song the run got.
-  screen->RankFill = ui::Bar("RankBar", root, {0.5f, 0.5f}, {0, 430}, {720, 40}, ui::Colors().accent);
+  screen->RankFill = ui::Bar("RankBar", root, {0.5f, 0.5f}, {0, 430}, {720, 40}, ui::Colors().gold);
   for (int i = 0; i < 3; ++i) {
     const float x = -360 + 720 * UIRevive::kStarFills[i];
-    Star("StarSlot" + std::to_string(i), root, {0.5f, 0.5f}, {x, 430}, 70, ui::Colors().track);
-    screen->BrightStars[i] = Star("Star" + std::to_string(i), root, {0.5f, 0.5f}, {x, 430}, 70, ui::Colors().accent);
+    Star("StarSlot" + std::to_string(i), root, {0.5f, 0.5f}, {x, 430}, 70, ui::Colors().panelLight);
+    screen->BrightStars[i] = Star("Star" + std::to_string(i), root, {0.5f, 0.5f}, {x, 430}, 70, ui::Colors().gold);
   }
   // The countdown ring and the seconds left in it.
   auto* ring = ui::Centered("TimerRing", root, {0.5f, 0.5f}, {0, 80}, {380, 380});
-  ui::AddImage(ring, ui::Colors().track);
+  ui::AddImage(ring, ui::Colors().panelLight);
   screen->TimerFill = ui::AddImage(ui::Fill("TimerFill", ring), ui::Colors().primary);
   screen->TimerFill->type = engine::ImageType::Filled;
   screen->TimerFill->fillMethod = engine::FillMethod::Radial360;
@@ -103,11 +103,11 @@ UIRevive* BuildUIRevive(engine::GameObject* parent) {
   ui::AddImage(hole, ui::Colors().panel);
   screen->TimerText = ui::Label("TimerText", ring, {0.5f, 0.5f}, {0, 0}, {300, 200}, "5", 150);
   screen->ReviveButton =
-      ui::Button("ReviveButton", root, {0.5f, 0.5f}, {0, -260}, {640, 170}, "", ui::Colors().primary);
+      ui::Button("ReviveButton", root, {0.5f, 0.5f}, {0, -260}, {640, 170}, "", ui::ButtonStyle::Primary);
   screen->ReviveDirect = ui::Fill("ReviveDirect", screen->ReviveButton->gameObject());
   ui::AddLabel(screen->ReviveDirect, "REVIVE", 80, ui::Colors().text);
   screen->EndButton = ui::Button("EndButton", root, {0.5f, 0.5f}, {0, -470}, {480, 120}, "NO THANKS",
-                                 ui::Colors().secondary);
+                                 ui::ButtonStyle::Secondary);
   return screen;
 }
 

@@ -1,6 +1,5 @@
 #include "content/layouts/ui_kit.h"
 
-#include "content/ui/home_style.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -28,13 +27,6 @@ KivTweenUIControl* Group(engine::GameObject* target, Member* member, float durat
 
 }  // namespace
 
-const Palette& Colors() {
-  namespace s = home_style;
-  static const Palette palette{s::kBackdrop, s::kPanel,  s::kText,   s::kTextDim,
-                               s::kGold,     s::kPlay,   s::kButton, engine::Color(1, 1, 1, 0.15f)};
-  return palette;
-}
-
 engine::GameObject* Centered(const std::string& name, engine::GameObject* parent, glm::vec2 anchor,
                              glm::vec2 position, glm::vec2 size) {
   return Place(name, parent, anchor, {0.5f, 0.5f}, position, size);
@@ -52,17 +44,22 @@ engine::TextLabel* Label(const std::string& name, engine::GameObject* parent, gl
 }
 
 engine::Button* Button(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
-                       glm::vec2 size, const std::string& caption, const engine::Color& face) {
-  auto* go = Centered(name, parent, anchor, position, size);
-  auto* button = AddButton(go, face);
-  AddLabel(Fill("Label", go), caption, size.y * 0.42f, Colors().text);
+                       glm::vec2 size, const std::string& caption, ButtonStyle style) {
+  ButtonSpec spec;
+  spec.label = caption;
+  spec.style = style;
+  spec.size = size;
+  auto* button = AddButton(parent, name, spec);
+  auto* rt = button->gameObject()->rectTransform();
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->anchoredPosition = position;
   return button;
 }
 
 engine::Image* Bar(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
                    glm::vec2 size, const engine::Color& color) {
   auto* track = Centered(name, parent, anchor, position, size);
-  AddImage(track, Colors().track)->raycastTarget = false;
+  AddImage(track, engine::Color(1, 1, 1, 0.15f))->raycastTarget = false;
   auto* fill = AddImage(Fill("Fill", track), color);
   fill->raycastTarget = false;
   fill->type = engine::ImageType::Filled;

@@ -1,12 +1,12 @@
 #pragma once
-// What the run's and end-game screens' layouts add to the interface builders (ui_build.h): their
-// colours in one place (the home screen's, so the screens look alike until a theme replaces them),
-// centred placement, captioned buttons, bars and the group tweens of panels. Positions and sizes
+// What the run's and end-game screens' layouts add to the interface builders (ui_build.h) and the
+// theme (theme.h): centred placement, placed themed buttons, bars and the group tweens of panels. Positions and sizes
 // are in the 1080x2160 reference canvas; anchors keep elements on the edge they belong to.
 #include <string>
 
 #include <glm/vec2.hpp>
 
+#include "content/ui/theme.h"
 #include "content/ui/ui_build.h"
 #include "engine/core/color.h"
 #include "engine/core/game_object.h"
@@ -23,11 +23,6 @@ class KivTweenUIControl;
 
 namespace game::content::ui {
 
-struct Palette {
-  engine::Color backdrop, panel, text, dimText, accent, primary, secondary, track;
-};
-const Palette& Colors();
-
 // An object centred at anchor (0..1 of the parent), offset by position.
 engine::GameObject* Centered(const std::string& name, engine::GameObject* parent, glm::vec2 anchor,
                              glm::vec2 position, glm::vec2 size);
@@ -35,9 +30,10 @@ engine::GameObject* Centered(const std::string& name, engine::GameObject* parent
 engine::Image* Backdrop(engine::GameObject* go, const engine::Color& color);
 engine::TextLabel* Label(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
                          glm::vec2 size, const std::string& text, float fontSize);
-// A button with a coloured face and a caption in its "Label" child.
+// A themed button centred at anchor, offset by position, with its caption (if any) in its "Label"
+// child.
 engine::Button* Button(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
-                       glm::vec2 size, const std::string& caption, const engine::Color& face);
+                       glm::vec2 size, const std::string& caption, ButtonStyle style);
 // A bar: a track with a filled image on it (horizontal fill from the left); returns the fill.
 engine::Image* Bar(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
                    glm::vec2 size, const engine::Color& color);

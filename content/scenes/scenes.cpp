@@ -2,10 +2,12 @@
 
 #include "content/scenes/gameplay_scene.h"
 #include "content/scenes/menu_scenes.h"
+#include "content/ui/theme.h"
 
 namespace game::content {
 
 void RegisterScenes() {
+  ui::InstallTheme();
   RegisterLoadingScene();
   RegisterMainScene();
   RegisterGameplayScene();

@@ -14,7 +14,7 @@
 #include "flow/game_launch.h"
 #include "framework/ui/base_ui_controller.h"
 #include "framework/ui/ui_automation.h"
-#include "gameplay/gameplay_status.h"
+#include "run/gameplay_status.h"
 #include "songs/song_controller.h"
 
 namespace tt::test {

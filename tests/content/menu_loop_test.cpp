@@ -6,7 +6,7 @@
 #include "engine/ui/text_label.h"
 #include "framework/ui/base_ui_controller.h"
 #include "gameplay/gameplay_controller.h"
-#include "gameplay/gameplay_status.h"
+#include "run/gameplay_status.h"
 #include "screens/first_loading.h"
 #include "screens/ui_gameplay.h"
 #include "screens/star_endgame.h"
