@@ -10,6 +10,7 @@
 #include "content/prefabs/tile_prefab.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_label.h"
@@ -112,7 +113,11 @@ GameplayController* BuildGameplayTemplate(engine::GameObject* parent) {
   mainCamera->transform()->localRotation = glm::angleAxis(glm::radians(kCameraPitch), glm::vec3(1, 0, 0));
   auto* lens = mainCamera->AddComponent<engine::Camera>();
   lens->fieldOfView = kCameraFieldOfView;
-  lens->farClipPlane = 400;
+  lens->farClipPlane = 700;
+  // Fog starts past the farthest tile shown (RunSpeed × StartTileDuration ahead of the character,
+  // which stands 26 in front of the camera) and melts the far scenery into the horizon.
+  engine::RenderSettings::fogStartDistance = 160;
+  engine::RenderSettings::fogEndDistance = 460;
   camera->CameraGameplay = rig->transform();
   controller->CameraController = camera;
 
@@ -139,7 +144,7 @@ GameplayController* BuildGameplayTemplate(engine::GameObject* parent) {
   backdrop->rectTransform()->anchorMin = glm::vec2(0);
   backdrop->rectTransform()->anchorMax = glm::vec2(1);
   backdrop->rectTransform()->sizeDelta = glm::vec2(0);
-  for (const MapLook& look : MapLooks()) map->MapColorControllers.push_back(BuildMap(mapObject, backdrop, look));
+  for (const MapLook& look : MapLooks()) map->MapColorControllers.push_back(BuildMap(mapObject, backdrop, look, lens));
   controller->MapController = map;
   return controller;
 }

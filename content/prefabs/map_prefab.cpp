@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/looks/scenery.h"
+#include "content/looks/sky_look.h"
 #include "content/prefabs/prefab_parts.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas_group.h"
@@ -27,7 +29,8 @@ void AddImage(engine::GameObject* parent, const char* name, const engine::Color&
 }
 }  // namespace
 
-MapColorController* BuildMap(engine::GameObject* parent, engine::GameObject* backdropParent, const MapLook& look) {
+MapColorController* BuildMap(engine::GameObject* parent, engine::GameObject* backdropParent, const MapLook& look,
+                             engine::Camera* camera) {
   const std::string mapName = "Map" + std::to_string(static_cast<int>(look.type));
   auto* root = engine::GameObject::Create(mapName, parent);
   auto* map = root->AddComponent<MapColorController>();
@@ -36,6 +39,10 @@ MapColorController* BuildMap(engine::GameObject* parent, engine::GameObject* bac
 
   auto* idle = engine::GameObject::Create("Idle Path", root);
   map->IdlePath = idle->transform();
+  const Scenery scenery = BuildScenery(root, idle->transform(), look.type);
+  auto* sky = root->AddComponent<SkyLook>();
+  sky->Camera = camera;
+  sky->Materials = scenery.materials;
 
   for (const MapScheme& scheme : look.schemes) {
     const std::string id = std::to_string(static_cast<int>(scheme.id));
@@ -70,6 +77,7 @@ MapColorController* BuildMap(engine::GameObject* parent, engine::GameObject* bac
     color.WayColorGroup = way->AddComponent<FadeGroup>();
     WireFadeGroup(color.WayColorGroup);
     color.WayColorGroupObject = way;
+    sky->Schemes.push_back({color.BackColorGroup, scheme.backTop, scheme.backBottom, SceneryColors(look.type, scheme)});
     map->MapColors.push_back(color);
   }
 
