@@ -12,8 +12,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/input/input_event.h"
-#include "gameplay/gameplay_child.h"
 #include "gameplay/multiple_touch_controller.h"
+#include "run/gameplay_child.h"
 
 namespace game {
 
@@ -47,10 +47,11 @@ class SwipeController : public GameplayChildBatch {
   int PointerCount() const { return _pointerCount; }
   float Sensitivity() const { return _sensitivity; }
 
+  // Stepped by the gameplay controller, in the run's frame order.
   void BatchedUpdate() override;
   void BatchedLateUpdate() override;
   DeclaredMethods DeclaredBatchedMethods() const override {
-    return DeclareBatched<SwipeController>({.HasUpdate = true, .HasLateUpdate = true});
+    return DeclareBatched<SwipeController>({.HasLateUpdate = true});
   }
 
  protected:
