@@ -8,6 +8,7 @@
 #include "content/prefabs/map_prefab.h"
 #include "content/prefabs/prefab_parts.h"
 #include "content/prefabs/tile_prefab.h"
+#include "content/ui/theme.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
@@ -48,9 +49,14 @@ std::shared_ptr<const TileSwitchParam> LayoutParam() {
 engine::GameObject* AddWord(engine::GameObject* parent, const char* name, const char* text,
                             const engine::Color& color) {
   auto* go = engine::GameObject::CreateUI(name, parent);
+  // Above the character, clear of the tiles it lands on.
+  auto* rect = go->rectTransform();
+  rect->anchorMin = rect->anchorMax = {0.5f, 0.7f};
+  rect->sizeDelta = {1000, 140};
   auto* label = go->AddComponent<engine::TextLabel>();
   label->text = text;
-  label->fontSize = 64;
+  ui::StyleText(label, ui::TextStyle::Hud);
+  label->fontSize = 76;
   label->color = color;
   label->raycastTarget = false;
   go->SetActive(false);
