@@ -69,11 +69,19 @@ MapColorController* BuildMap(engine::GameObject* parent, engine::GameObject* bac
     auto* road = AddMesh(way, "Road", "quad", SharedMaterial(mapName + " Road " + id, scheme.road, "scrolling"),
                          glm::vec3(0, -0.8f, kRoadLength / 2 - 40), glm::vec3(kRoadWidth, kRoadLength, 1));
     road->transform()->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    // Bands across the road, spaced so that scrolling at the way's speed they keep pace with the
+    // run: the ground passes under the character at the music's speed.
+    road->material()->SetVector("_Tiling", glm::vec4(1, kRoadLength / kStripeSpacing, 0, 0));
     map->MovingWays.push_back(road);
     for (float side : {-1.0f, 1.0f})
       AddMesh(way, side < 0 ? "Left Rail" : "Right Rail", "box",
               SharedMaterial(mapName + " Rail " + id, scheme.roadEdge),
               glm::vec3(side * (kRoadWidth / 2 + 0.5f), -0.6f, kRoadLength / 2 - 40), glm::vec3(1, 0.4f, kRoadLength));
+    // The lane's edges: where tiles can lie, drawn as two bright lines on the road.
+    const engine::Color lane = engine::Color::LerpUnclamped(scheme.roadEdge, scheme.backBottom, 0.6f);
+    for (float side : {-1.0f, 1.0f})
+      AddMesh(way, "Lane Edge", "box", SharedMaterial(mapName + " Lane " + id, lane, "Unlit"),
+              glm::vec3(side * kLaneHalfWidth, -0.78f, kRoadLength / 2 - 40), glm::vec3(0.45f, 0.04f, kRoadLength));
     color.WayColorGroup = way->AddComponent<FadeGroup>();
     WireFadeGroup(color.WayColorGroup);
     color.WayColorGroupObject = way;
