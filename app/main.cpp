@@ -16,6 +16,7 @@ const std::vector<Command>& Commands() {
        " [--json] [--realtime] [--window [--stats] [--screenshot PATH [--at SECONDS]]]",
        "play one run with a bot that steers through simulated drags", RunAutoplay},
       {"serve", "serve DIR [--port P] [--host 127.0.0.1]", "serve the song packages of DIR over HTTP", RunServe},
+      {"import", "import FILE... [--out DIR] [--name TITLE] [--author NAME] [--json]", "turn audio files into songs of your own library", RunImport},
   };
   return commands;
 }

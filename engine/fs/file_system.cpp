@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -47,24 +48,29 @@ bool FileSystem::Exists(const fs::path& path) {
   return fs::is_regular_file(path, ec);
 }
 
-bool FileSystem::WriteAllBytes(const fs::path& path, std::string_view bytes) {
+bool FileSystem::WriteAllBytes(const fs::path& path, std::string_view bytes, std::string* error) {
   static std::atomic<unsigned> counter{0};
+  auto fail = [&](int code) {
+    const std::string why = "cannot write " + path.string() + ": " + std::strerror(code);
+    if (error)
+      *error = why;
+    else
+      Log::Warning("FileSystem: " + why);
+    return false;
+  };
   // Hidden and unique per process and call, so it never collides with a real file name.
   fs::path temp = path.parent_path() /
                   ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
                    std::to_string(counter++));
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    Log::Warning("FileSystem: cannot write " + path.string());
-    return false;
-  }
+  if (fd < 0) return fail(errno);
   bool ok = WriteFully(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {
+    const int code = errno;
     ::unlink(temp.c_str());
-    Log::Warning("FileSystem: cannot write " + path.string());
-    return false;
+    return fail(code);
   }
   // Make the rename itself durable.
   int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
