@@ -140,7 +140,7 @@ std::vector<Color> SceneryColors(MapTypeID type, const MapScheme& s) {
   // Far shapes sit between the horizon's glow and the sky, so the fog melts them into it; near
   // ones take the rails' colour; lights are the horizon's colour lifted towards white.
   const Color far = Scale(Mix(s.backBottom, s.backTop, 0.55f), 0.8f);
-  const Color near = Mix(s.roadEdge, s.backBottom, 0.25f);
+  const Color near = Mix(s.roadEdge, s.backBottom, 0.45f);
   const Color post = Scale(s.roadEdge, 1.2f);
   const Color lamp = Scale(Glow(s.backBottom, type == MapTypeID::Map3 ? 0.65f : 0.5f), 0.9f);
   const Color sky = type == MapTypeID::Map2 ? Glow(s.backBottom, 0.45f) : Scale(Glow(s.backTop, 0.8f), 0.8f);
