@@ -122,8 +122,9 @@ int RunWindow(const RunOptions& o) {
       while (loop->Frame()) {
       }
     } else {
-      // The screenshot waits for the level's time: nothing before the run has started.
-      loop->screenshotClock = LevelTime;
+      // With --at the screenshot waits for the level's time (the run starts at a touch); without
+      // it the first frame is saved.
+      if (o.screenshotAt) loop->screenshotClock = LevelTime;
       game::PlaySession::CreateSongObjects();
       game::PlaySession session(world, [&] {
         const bool more = loop->Frame();
@@ -194,7 +195,7 @@ int RunGame(const Args& args) {
   if (o.screenshotAt && o.screenshot.empty()) return UsageError("--at needs --screenshot PATH");
   if (o.headless && o.printSteering) return UsageError("--print-steering needs the window; drop --headless");
   if (o.headless && !o.screenshot.empty()) return UsageError("--screenshot needs the window; drop --headless");
-  ApplyCommonOptions(o.common);
+  if (!ApplyCommonOptionsOrSay(o.common)) return 1;
   return o.headless ? RunHeadless(o) : RunWindow(o);
 }
 

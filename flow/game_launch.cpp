@@ -1,6 +1,7 @@
 #include "flow/game_launch.h"
 
 #include "engine/core/game_object.h"
+#include "engine/fs/file_system.h"
 #include "engine/prefs/preference_store.h"
 #include "framework/prefs/encrypt_string.h"
 #include "songs/game_preference_config.h"
@@ -14,6 +15,8 @@ std::string GameLaunch::Start(const std::filesystem::path& dataDir) {
   if (std::string error = KivEncryptString::LoadKeyFromSettings(); !error.empty())
     return "cannot start: " + error + " (see assets/resources/settings.json)";
   if (!GamePreferenceConfig::Instance()) return "cannot start: the GamePreferenceConfig asset is missing or invalid";
+  // Writes interrupted by a kill leave hidden temporaries; those of processes still running stay.
+  for (const auto& folder : {dataDir, dataDir / "Musics"}) engine::FileSystem::RemoveStaleTemporaries(folder);
   // A damaged store is not fatal: the session runs on memory and the file is kept for recovery.
   engine::PreferenceStore::Open(dataDir / engine::PreferenceStore::kFileName);
   engine::GameObject::Create("GamePreferences")->AddComponent<GamePreferences>();

@@ -36,10 +36,14 @@ class KivFuncAssetBundle {
   // Writes every byte the request received to the download folder under name, replacing the old
   // file in one step. False with no request, a refused name or a failed write.
   static bool SaveAssetBundle(const engine::WebRequest* request, std::string_view name);
+  // Before the request is sent: its body goes to a temporary beside name in the download folder
+  // (the size limit of web requests applies), which SaveAssetBundle then moves into place.
+  static void StreamToDownloadFolder(engine::WebRequest& request, std::string_view name);
   // Removes name and name + ".txt" from the download folder, each if it exists.
   static void Delete(std::string_view name);
 
-  // A stall is no progress for lagTimeout seconds of real time; 0 or less never times out.
+  // A stall is no progress for lagTimeout seconds of wall-clock time (also in a headless world
+  // whose clock is simulated); 0 or less never times out.
   static engine::Routine Download(std::string url, std::function<void(std::shared_ptr<engine::WebRequest>)> onStart,
                                   std::function<void(float)> onDownloading, std::function<void(bool)> onFinishDownload,
                                   float lagTimeout);
