@@ -316,9 +316,10 @@ int Autoplay(const Args& args) {
     }
     game::SongController::PlayingSong.reset();
   }
+  const long long commits = engine::PreferenceStore::commits();
   engine::PreferenceStore::Close();
   if (loop) {
-    if (a.stats) std::printf("%s", loop->StatsReport().c_str());
+    if (a.stats) std::printf("%spreference commits: %lld\n", loop->StatsReport().c_str(), commits);
     if (loop->failed()) return 1;
     if (!a.screenshot.empty() && !loop->shot() && code == 0) {
       std::fprintf(stderr, "tempotrail: the run ended before the screenshot's time; nothing saved\n");

@@ -57,6 +57,7 @@ std::unique_ptr<WindowLoop> WindowLoop::Open() {
   });
   std::unique_ptr<WindowLoop> loop(new WindowLoop);
   loop->_window = std::move(window);
+  loop->_rumble = engine::ControllerRumble::Install(*loop->_window);
   loop->_backend = std::move(backend);
   return loop;
 }
@@ -106,7 +107,9 @@ bool WindowLoop::Frame(std::optional<double> dt) {
     if (const char* driver = SDL_GetCurrentAudioDriver(); driver && _audioDeviceName == "SDL")
       _audioDevice += std::string(" ") + driver;
   }
-  _stats.Add({c.drawCalls, c.triangles, (Seconds() - start) * 1000.0, audio.lastClockErrorSeconds() * 1000.0});
+  const double interval = _previousStart >= 0 && LevelTime() >= 1.0 ? (start - _previousStart) * 1000.0 : -1;
+  _previousStart = start;
+  _stats.Add({c.drawCalls, c.triangles, (Seconds() - start) * 1000.0, audio.lastClockErrorSeconds() * 1000.0, interval});
   if (shoot) return false;
   _limiter.Wait(FrameRate());
   return true;

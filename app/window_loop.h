@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/controller_rumble.h"
 #include "engine/platform/frame_limiter.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_stats.h"
@@ -53,6 +54,7 @@ class WindowLoop {
   WindowLoop() = default;
 
   std::unique_ptr<engine::Window> _window;
+  std::unique_ptr<engine::ControllerRumble> _rumble;  // after the window: it goes first
   std::unique_ptr<engine::RenderBackend> _backend;  // until attached
   engine::World* _world = nullptr;
   engine::FrameLimiter _limiter;
@@ -60,6 +62,7 @@ class WindowLoop {
   std::string _audioDevice = "null";  // for the report
   std::string _audioDeviceName = "null";  // the device's own name
   double _last = -1;
+  double _previousStart = -1;
   long long _frames = 0;
   bool _shot = false;
   bool _failed = false;

@@ -1,6 +1,7 @@
 #include "arena/arena_controller.h"
 
 #include <algorithm>
+#include <queue>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -23,10 +24,9 @@ void ArenaController::Initialize() {
   else
     engine::Log::Error("ArenaController: no TileSwitchParam; tiles stay on the centre line");
 
-  const GameplayConfigFields* config = GameplayConfigFields::Instance();
-  const GameplayConfigFields defaults;
-  const float startDuration = config ? config->StartTileDuration : defaults.StartTileDuration;
-  const float endDuration = config ? config->EndTileDuration : defaults.EndTileDuration;
+  const GameplayConfigFields& config = GameplayConfigFields::Current();
+  const float startDuration = config.StartTileDuration;
+  const float endDuration = config.EndTileDuration;
   const float range = TileGenerateRange();
 
   TileControllers.clear();
@@ -51,18 +51,11 @@ void ArenaController::Initialize() {
       tile->IsMove = t.action == 1;
       tile->IsTileColorChange = t.colorChange == 1;
       tile->IsTileSpecial = t.dropBeat == 1;
+      tile->VisualPool = &VisualPool;
       TileControllers.push_back(tile);
     }
   }
-
-  if (data.DataHighLightRanges)
-    for (const auto& h : *data.DataHighLightRanges)
-      for (int index = h.fromTileIndex; index <= h.toTileIndex; ++index)
-        for (TileController* tile : TileControllers)
-          if (tile->Index == index) {
-            tile->IsTileHighlight = true;
-            break;
-          }
+  MarkHighlights(data);
 
   std::stable_sort(TileControllers.begin(), TileControllers.end(),
                    [](const TileController* a, const TileController* b) { return a->Timestamp < b->Timestamp; });
@@ -72,7 +65,37 @@ void ArenaController::Initialize() {
     tile->SetupStartColor(color);
     tile->SetupStartVariables();
   }
+  VisualPool.Prepare(gameObject(), TileVisualTemplate, MostTilesOnShow());
   UpdateTiles();
+}
+
+void ArenaController::MarkHighlights(const GameMusicData& data) {
+  if (!data.DataHighLightRanges || TileControllers.empty()) return;
+  // The tiles are in level order here, so each range is one binary search and a walk.
+  auto byIndex = [](const TileController* t, int index) { return t->Index < index; };
+  const bool ordered = std::is_sorted(TileControllers.begin(), TileControllers.end(),
+                                      [](const TileController* a, const TileController* b) { return a->Index < b->Index; });
+  for (const auto& h : *data.DataHighLightRanges) {
+    if (!ordered) {
+      for (TileController* tile : TileControllers)
+        if (tile->Index >= h.fromTileIndex && tile->Index <= h.toTileIndex) tile->IsTileHighlight = true;
+      continue;
+    }
+    auto it = std::lower_bound(TileControllers.begin(), TileControllers.end(), h.fromTileIndex, byIndex);
+    for (; it != TileControllers.end() && (*it)->Index <= h.toTileIndex; ++it) (*it)->IsTileHighlight = true;
+  }
+}
+
+int ArenaController::MostTilesOnShow() const {
+  // Tiles are in time order and each is on show from StartTimestamp until NotExistTimestamp.
+  std::priority_queue<float, std::vector<float>, std::greater<float>> ends;
+  size_t most = 0;
+  for (const TileController* tile : TileControllers) {
+    while (!ends.empty() && ends.top() <= tile->StartTimestamp) ends.pop();
+    ends.push(tile->NotExistTimestamp);
+    most = std::max(most, ends.size());
+  }
+  return static_cast<int>(most);
 }
 
 void ArenaController::BatchedUpdate() {
@@ -139,10 +162,9 @@ int ArenaController::CalculateUpdateTile(float timestamp, TileController* tile,
 void ArenaController::UpdateColor(MapColorID newColorID) {
   GameplayController* c = Controller();
   if (!c) return;
-  const GameplayConfigFields* config = GameplayConfigFields::Instance();
-  const GameplayConfigFields defaults;
-  const float startDuration = config ? config->StartTileDuration : defaults.StartTileDuration;
-  const float endDuration = config ? config->EndTileDuration : defaults.EndTileDuration;
+  const GameplayConfigFields& config = GameplayConfigFields::Current();
+  const float startDuration = config.StartTileDuration;
+  const float endDuration = config.EndTileDuration;
   const float p = c->PlayingTime;
   for (TileController* tile : TileControllers) {
     if (tile->Timestamp > p + startDuration) break;

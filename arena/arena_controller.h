@@ -1,14 +1,17 @@
 #pragma once
 // ArenaController: owns every tile of a run. At set-up it finishes the level's lateral layout and
 // creates one tile per level tile; while playing it walks the tiles every frame and moves each
-// through its life cycle (hidden, showing, its beat, past, gone) by the level clock.
+// through its life cycle (hidden, showing, its beat, past, gone) by the level clock. What the tiles
+// draw comes from its pool of tile visuals, sized at set-up to the most tiles ever on show at once.
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "arena/tile_controller.h"
+#include "arena/tile_visual_pool.h"
 #include "gameplay/gameplay_child.h"
 #include "gameplay/map_ids.h"
+#include "level/game_music_data.h"
 #include "level/tile_switch_param.h"
 
 namespace engine {
@@ -24,6 +27,9 @@ class ArenaController : public GameplayChildBatch {
 
   std::shared_ptr<const TileSwitchParam> TileSwitchPrams;
   TilePrefab TileTemplate;
+  // What a tile on show draws; without it tiles live and judge but draw nothing.
+  TileVisualPool::Prefab TileVisualTemplate;
+  TileVisualPool VisualPool;
   std::vector<TileController*> TileControllers;
 
   void Initialize();
@@ -39,6 +45,10 @@ class ArenaController : public GameplayChildBatch {
   DeclaredMethods DeclaredBatchedMethods() const override { return DeclareBatched<ArenaController>({.HasUpdate = true}); }
 
  private:
+  void MarkHighlights(const GameMusicData& data);
+  // The most tiles on show at any one time: how many visuals the pool builds ahead.
+  int MostTilesOnShow() const;
+
   std::vector<std::function<void()>> _endActions;
   std::vector<std::function<void()>> _startActions;
   std::vector<std::function<void()>> _completedActions;

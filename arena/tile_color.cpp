@@ -6,10 +6,7 @@
 namespace game {
 
 namespace {
-float ShowDuration() {
-  const GameplayConfigFields* config = GameplayConfigFields::Instance();
-  return config ? config->ShowColorTileDuration : GameplayConfigFields().ShowColorTileDuration;
-}
+float ShowDuration() { return GameplayConfigFields::Current().ShowColorTileDuration; }
 void SetOn(engine::MeshRenderer* mesh, bool on) {
   if (mesh) mesh->gameObject()->SetActive(on);
 }
@@ -35,9 +32,10 @@ void TileColor::ShowColor(bool tween) {
     SetFade(1);
     return;
   }
-  KivValueTweenAction::AddValueTweenAction(
-      0, 1, ShowDuration(), [this] { SetFade(0); }, [this](float v) { SetFade(v); }, [this] { SetFade(1); })
-      .SetLink(ColorFadeGroup);
+  _fade.Kill();
+  _fade = KivValueTweenAction::AddValueTweenAction(
+              0, 1, ShowDuration(), [this] { SetFade(0); }, [this](float v) { SetFade(v); }, [this] { SetFade(1); })
+              .SetLink(ColorFadeGroup);
 }
 
 void TileColor::HideColor(bool tween) {
@@ -47,9 +45,16 @@ void TileColor::HideColor(bool tween) {
     return;
   }
   if (ColorParent) ColorParent->SetActive(true);
-  KivValueTweenAction::AddValueTweenAction(
-      1, 0, ShowDuration(), [this] { SetFade(1); }, [this](float v) { SetFade(v); }, [this] { SetFade(0); })
-      .SetLink(ColorFadeGroup);
+  _fade.Kill();
+  _fade = KivValueTweenAction::AddValueTweenAction(
+              1, 0, ShowDuration(), [this] { SetFade(1); }, [this](float v) { SetFade(v); }, [this] { SetFade(0); })
+              .SetLink(ColorFadeGroup);
+}
+
+void TileColor::Reset() {
+  _fade.Kill();
+  SetFade(1);
+  MeshControl(MeshType::Normal, false);
 }
 
 }  // namespace game

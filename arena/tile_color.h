@@ -4,6 +4,7 @@
 #include "arena/tile_enums.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/tween/tween.h"
 #include "framework/fade/fade_group.h"
 #include "gameplay/map_ids.h"
 
@@ -21,9 +22,13 @@ class TileColor {
   void MeshControl(MeshType type);
   void ShowColor(bool tween);
   void HideColor(bool tween);
+  // Hidden at full opacity with its normal mesh, any fade stopped: how a lent visual starts.
+  void Reset();
 
  private:
   void SetFade(float value);
+
+  engine::Tween _fade;  // one fade at a time: a new one replaces the last
 };
 
 }  // namespace game

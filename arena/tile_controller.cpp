@@ -12,11 +12,7 @@
 namespace game {
 
 namespace {
-const GameplayConfigFields& Config() {
-  static const GameplayConfigFields defaults;
-  const GameplayConfigFields* c = GameplayConfigFields::Instance();
-  return c ? *c : defaults;
-}
+const GameplayConfigFields& Config() { return GameplayConfigFields::Current(); }
 
 void ActivateAndPlay(engine::ParticleSystem* fx) {
   if (!fx) return;
@@ -31,17 +27,9 @@ constexpr float kNormalHitHeight = -1.75f;
 constexpr float kNormalHitScale = 0.85f;
 }  // namespace
 
-TileColor* TileController::FindColor(MapColorID id) {
-  for (TileColor& c : Colors)
-    if (c.ColorID == id) return &c;
-  return nullptr;
-}
+TileColor* TileController::FindColor(MapColorID id) { return Visual ? Visual->FindColor(id) : nullptr; }
 
-void TileController::SetupStartColor(MapColorID startColorID) {
-  for (TileColor& c : Colors) c.MeshControl(MeshType::Normal, false);
-  CurrentColor = FindColor(startColorID);
-  if (CurrentColor) CurrentColor->ShowColor(false);
-}
+void TileController::SetupStartColor(MapColorID startColorID) { CurrentColorID = startColorID; }
 
 void TileController::SetupStartVariables() {
   if (IsInitialized) return;
@@ -70,15 +58,28 @@ void TileController::PlaceOnPath(float xPosition) {
   transform()->SetPosition(path.GetPoint(path.GetPoint(Timestamp), xPosition).position);
 }
 
+void TileController::TakeVisual() {
+  if (!Visual && VisualPool) Visual = VisualPool->Take(gameObject());
+  if (!Visual) return;
+  for (TileColor& color : Visual->Colors) color.MeshControl(MeshType::None, false);
+  CurrentColor = FindColor(CurrentColorID);
+  if (CurrentColor) CurrentColor->ShowColor(false);
+}
+
+void TileController::ReturnVisual() {
+  if (!Visual) return;
+  if (VisualPool) VisualPool->Return(Visual);
+  Visual = nullptr;
+  CurrentColor = nullptr;
+}
+
 void TileController::BeginView() {
   if (IsBeginView) return;
   IsBeginView = true;
   GameplayController* c = Controller();
-  if (!IsTileColorChange) {
-    for (TileColor& color : Colors) color.MeshControl(MeshType::None, false);
-    if (c && c->MapController)
-      if (TileColor* current = FindColor(c->MapController->CurrentColorID)) CurrentColor = current;
-  }
+  // A colour-change tile keeps the colour it announces; the others take the map's of the moment.
+  if (!IsTileColorChange && c && c->MapController) CurrentColorID = c->MapController->CurrentColorID;
+  TakeVisual();
   const float playingTime = c ? c->PlayingTime : 0.0f;
   if (Timestamp <= playingTime) {
     if (CurrentColor) CurrentColor->MeshControl(MeshType::Hit, true);
@@ -87,7 +88,7 @@ void TileController::BeginView() {
     IsHitted = true;
   } else {
     if (CurrentColor) CurrentColor->MeshControl(MeshType::Normal, true);
-    if (GroupFX) GroupFX->TweenGroup(0, 1, Config().ShowTileDuration);
+    ActiveGroup(true, true, Config().ShowTileDuration);
     ShowBaseRender(true);
     IsHitted = false;
   }
@@ -99,72 +100,80 @@ void TileController::PhaseStart() {
   ActiveFaceTile(TileFace);
 }
 
-void TileController::PhaseEnd() { gameObject()->SetActive(false); }
+void TileController::PhaseEnd() {
+  gameObject()->SetActive(false);
+  ReturnVisual();
+}
 
 void TileController::ShowBaseRender(bool usingTween) {
-  if (!BaseRender) return;
+  if (!Visual || !Visual->BaseRender) return;
+  engine::Transform* body = Visual->BaseRender;
   if (!usingTween) {
-    BaseRender->localScale = glm::vec3(1);
+    body->localScale = glm::vec3(1);
     return;
   }
-  BaseRender->localScale = glm::vec3(0);
-  engine::Tweens::LocalScale(BaseRender, 1.0f, Config().ShowTileDuration).SetEase(engine::Ease::OutQuad);
+  body->localScale = glm::vec3(0);
+  Visual->BodyScale = engine::Tweens::LocalScale(body, 1.0f, Config().ShowTileDuration).SetEase(engine::Ease::OutQuad);
 }
 
 void TileController::ShowHitBaseRender(bool tileSpecial) {
-  if (!BaseRender) return;
+  if (!Visual || !Visual->BaseRender) return;
   const float height = tileSpecial ? kSpecialHitHeight : kNormalHitHeight;
   const float scale = tileSpecial ? 0.0f : kNormalHitScale;
-  engine::Transform* body = BaseRender;
-  engine::Tweens::To(
+  engine::Transform* body = Visual->BaseRender;
+  Visual->BodyScale.Kill();
+  Visual->BodyHeight = engine::Tweens::To(
       [body] { return body->position().y; },
       [body](float y) {
         glm::vec3 p = body->position();
         p.y = y;
         body->SetPosition(p);
       },
-      height, kHitDuration)
-      .SetTarget(body);
-  engine::Tweens::LocalScale(body, scale, kHitDuration);
+                          height, kHitDuration)
+                          .SetTarget(body);
+  Visual->BodyScale = engine::Tweens::LocalScale(body, scale, kHitDuration);
 }
 
 void TileController::ActiveGroup(bool active, bool usingTween, float duration) {
-  if (!GroupFX) return;
+  if (!Visual || !Visual->GroupFX) return;
   const float target = active ? 1.0f : 0.0f;
+  Visual->GroupFade.Kill();
   if (usingTween)
-    GroupFX->TweenGroup(1 - target, target, duration);
+    Visual->GroupFade = Visual->GroupFX->TweenGroup(1 - target, target, duration);
   else
-    GroupFX->AlphaChanged.Invoke(target);
+    Visual->GroupFX->AlphaChanged.Invoke(target);
 }
 
 void TileController::ActiveFaceTile(game::TileFace face) {
+  if (!Visual) return;
   switch (face) {
-    case game::TileFace::Special: ActivateAndPlay(FaceSpecial); break;
-    case game::TileFace::ChangeColor: ActivateAndPlay(FaceChangeColor); break;
-    case game::TileFace::Highlight: ActivateAndPlay(FaceHighLight); break;
+    case game::TileFace::Special: ActivateAndPlay(Visual->FaceSpecial); break;
+    case game::TileFace::ChangeColor: ActivateAndPlay(Visual->FaceChangeColor); break;
+    case game::TileFace::Highlight: ActivateAndPlay(Visual->FaceHighLight); break;
     case game::TileFace::Both:
-      ActivateAndPlay(FaceSpecial);
-      ActivateAndPlay(FaceHighLight);
+      ActivateAndPlay(Visual->FaceSpecial);
+      ActivateAndPlay(Visual->FaceHighLight);
       break;
     case game::TileFace::None: break;
   }
 }
 
 void TileController::ActiveHitTile(game::TileHit hit) {
+  if (!Visual) return;
   switch (hit) {
-    case game::TileHit::None: ActivateAndPlay(HitNormal); break;
-    case game::TileHit::Special: ActivateAndPlay(HitSpecial); break;
-    case game::TileHit::ChangeColor: ActivateAndPlay(HitChangeColor); break;
+    case game::TileHit::None: ActivateAndPlay(Visual->HitNormal); break;
+    case game::TileHit::Special: ActivateAndPlay(Visual->HitSpecial); break;
+    case game::TileHit::ChangeColor: ActivateAndPlay(Visual->HitChangeColor); break;
   }
 }
 
 void TileController::ActiveHitPlayer(float xPosition) {
-  if (!PlayerHit) return;
-  engine::Transform* t = PlayerHit->transform();
+  if (!Visual || !Visual->PlayerHit) return;
+  engine::Transform* t = Visual->PlayerHit->transform();
   glm::vec3 p = t->position();
   p.x = xPosition;
   t->SetPosition(p);
-  ActivateAndPlay(PlayerHit);
+  ActivateAndPlay(Visual->PlayerHit);
 }
 
 void TileController::Hit() {
@@ -179,8 +188,13 @@ void TileController::Hit() {
 }
 
 void TileController::UpdateColor(MapColorID newColorID, bool usingTween) {
+  if (!Visual) {
+    CurrentColorID = newColorID;
+    return;
+  }
   TileColor* next = FindColor(newColorID);
   if (!next) return;  // the template holds every colour the map can use
+  CurrentColorID = newColorID;
   if (CurrentColor && CurrentColor != next) CurrentColor->HideColor(usingTween);
   next->MeshControl(IsHitted ? MeshType::Hit : MeshType::Normal);
   next->ShowColor(usingTween);

@@ -1,16 +1,12 @@
 #pragma once
-// TileController: one tile of a run — its time, lateral place and kind, and its look: a body that
-// pops in and dips when landed on, one colour variant per map colour, faded effects, and particle
-// effects for its face (while it waits) and its hit (when landed on).
-#include <vector>
-
-#include "arena/tile_color.h"
+// TileController: one tile of a run — its time, lateral place, kind and life cycle. What it draws
+// is a TileVisual lent by the arena for the span of its display: made (or reused) when the tile
+// begins its view and given back when its display ends, so a tile off screen holds no look.
 #include "arena/tile_enums.h"
+#include "arena/tile_visual.h"
+#include "arena/tile_visual_pool.h"
 #include "engine/core/ref.h"
-#include "engine/core/transform.h"
-#include "engine/render/particle_system.h"
 #include "framework/core/blank_behaviour.h"
-#include "framework/fade/fade_group.h"
 #include "gameplay/gameplay_child.h"
 
 namespace game {
@@ -37,16 +33,13 @@ class TileController : public GameplayChild {
   game::TileFace TileFace = game::TileFace::None;
   game::TileHit TileHit = game::TileHit::None;
 
-  engine::Transform* BaseRender = nullptr;
-  std::vector<TileColor> Colors;
-  FadeGroup* GroupFX = nullptr;
-  engine::ParticleSystem* PlayerHit = nullptr;
-  engine::ParticleSystem* FaceSpecial = nullptr;
-  engine::ParticleSystem* FaceChangeColor = nullptr;
-  engine::ParticleSystem* FaceHighLight = nullptr;
-  engine::ParticleSystem* HitSpecial = nullptr;
-  engine::ParticleSystem* HitChangeColor = nullptr;
-  engine::ParticleSystem* HitNormal = nullptr;
+  // The colour the tile shows, kept while it has no visual.
+  MapColorID CurrentColorID = MapColorID::Color1;
+  // Where the tile borrows its visual; set by the arena.
+  TileVisualPool* VisualPool = nullptr;
+  // Lent while the tile is on show, null otherwise.
+  TileVisual* Visual = nullptr;
+  // The variant of CurrentColorID within Visual; null without a visual.
   TileColor* CurrentColor = nullptr;
 
   void SetupStartColor(MapColorID startColorID);
@@ -66,12 +59,14 @@ class TileController : public GameplayChild {
   void ActiveHitTile(game::TileHit hit);
   void ActiveHitPlayer(float xPosition);
 
-  // The variant of that map colour, or null when the template lacks it.
+  // The variant of that map colour in the visual, or null.
   TileColor* FindColor(MapColorID id);
   bool IsMoving() const { return static_cast<bool>(_moveAction); }
 
  private:
   void PlaceOnPath(float xPosition);
+  void TakeVisual();
+  void ReturnVisual();
 
   engine::Ref<KivBlankBatchedBehaviour> _moveAction;
   float _moveOriginTime = 0;

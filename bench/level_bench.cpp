@@ -67,3 +67,29 @@ void BM_ParseBuildAndLayOut(benchmark::State& state) {
 BENCHMARK(BM_ParseBuildAndLayOut)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The same build at 1, 10 and 60 minutes: time per tile must stay flat for the build to be linear.
+void BM_LevelGrowth(benchmark::State& state) {
+  const float seconds = static_cast<float>(state.range(0)) * 60.0f;
+  const std::string text = game::SyntheticOnsetText({seconds, 128, 7, 0.95f});
+  const game::TileSwitchParam param = Param();
+  size_t tiles = 0;
+  for (auto _ : state) {
+    engine::Random::InitState(1);
+    game::KivRandom::SetSeed(1);
+    auto parsed = game::OnsetRawData::Parse(text);
+    game::GameMusicData level(parsed.data);
+    game::LayOutLevel(level, param, 0);
+    tiles = level.DataTiles->size();
+    benchmark::DoNotOptimize(level.DataTiles->back().xPosition);
+  }
+  state.counters["tiles"] = static_cast<double>(tiles);
+  state.counters["usPerTile"] = benchmark::Counter(static_cast<double>(tiles) * 1e-6,
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LevelGrowth)->Arg(1)->Arg(10)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -7,6 +7,7 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2 egl)
 pkg_check_modules(AUBIO REQUIRED IMPORTED_TARGET aubio)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
@@ -14,12 +15,12 @@ find_package(nlohmann_json REQUIRED)
 find_package(GTest REQUIRED)
 
 # glm and nlohmann-json are header-only; the engine exposes glm in its headers.
-# libcurl: web requests; libzip: song packages; stb: the Ogg Vorbis decoder (compiled once, in libstb);
+# libcurl: web requests; libzip: song packages; vorbisfile: the Ogg Vorbis decoder; stb: fonts and images;
 # sqlite3: the preference store; SDL2: the window, GL context and event pump. GL functions are loaded
 # through SDL, so only the GLES headers are used (no link to libGLESv2).
 add_library(tt_deps_engine INTERFACE)
 target_link_libraries(tt_deps_engine INTERFACE nlohmann_json::nlohmann_json Threads::Threads
-  PkgConfig::CURL PkgConfig::LIBZIP PkgConfig::STB PkgConfig::SQLITE3 PkgConfig::SDL2)
+  PkgConfig::CURL PkgConfig::LIBZIP PkgConfig::VORBISFILE PkgConfig::STB PkgConfig::SQLITE3 PkgConfig::SDL2)
 target_include_directories(tt_deps_engine INTERFACE ${GLES_INCLUDE_DIRS})
 target_compile_definitions(tt_deps_engine INTERFACE GLM_FORCE_CXX17 GLM_FORCE_SILENT_WARNINGS)
 

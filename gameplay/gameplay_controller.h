@@ -8,6 +8,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/ref.h"
 #include "engine/tween/tween.h"
+#include "flow/audio_ux_controller.h"
 #include "framework/core/batch_service.h"
 #include "framework/core/event_manager.h"
 #include "gameplay/gameplay_status.h"
@@ -34,8 +35,8 @@ class GameplayController : public BatchedBehaviour {
   // The length of the opening colour show, in seconds, and when its three colours come.
   static constexpr float kFirstChangeColorDuration = 3.5f;
 
-  // The one vibration of a colour change; the sound-effects controller plugs in here.
-  static inline std::function<void()> PlayVibration;
+  // The one vibration of a colour change or a fall (tests put a recorder in its place).
+  static inline std::function<void()> PlayVibration = [] { AudioUXController::PlayVibration(); };
 
   float SeekTime = 0;
   float BeatDuration = 0;

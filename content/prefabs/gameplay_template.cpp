@@ -70,6 +70,7 @@ GameplayController* BuildGameplayTemplate(engine::GameObject* parent) {
   auto* arena = engine::GameObject::Create("Arena", root)->AddComponent<ArenaController>();
   arena->TileSwitchPrams = LayoutParam();
   arena->TileTemplate = BuildTile;
+  arena->TileVisualTemplate = BuildTileVisual;
   controller->ArenaController = arena;
 
   auto* audioObject = engine::GameObject::Create("Audio", root);

@@ -23,8 +23,12 @@ const glm::vec3 kTileCentre(0, -kTileThickness / 2, 0);  // the top face is the 
 }  // namespace
 
 TileController* BuildTile(engine::GameObject* parent) {
-  auto* root = engine::GameObject::Create("Tile", parent);
-  auto* tile = root->AddComponent<TileController>();
+  return engine::GameObject::Create("Tile", parent)->AddComponent<TileController>();
+}
+
+TileVisual* BuildTileVisual(engine::GameObject* parent) {
+  auto* root = engine::GameObject::Create("Tile Visual", parent);
+  auto* tile = root->AddComponent<TileVisual>();
 
   auto* body = engine::GameObject::Create("Body", root);
   tile->BaseRender = body->transform();

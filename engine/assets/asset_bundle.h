@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/asset.h"
+#include "engine/core/asset.h"
 #include "engine/core/async_operation.h"
 
 namespace engine {

@@ -1,11 +1,11 @@
 #include "engine/audio/audio_decoder.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+#include "engine/audio/ogg_vorbis_reader.h"
 
 namespace engine {
 
@@ -13,8 +13,8 @@ namespace {
 
 // A longer clip than this is not a song; refusing it keeps a damaged header from asking for
 // gigabytes.
-constexpr uint64_t kMaxFrames = 48000ull * 60 * 30;
-constexpr int kMaxChannels = 8;
+constexpr uint64_t kMaxFrames = OggVorbisReader::kMaxFrames;
+constexpr int kMaxChannels = OggVorbisReader::kMaxChannels;
 
 uint32_t ReadLe(const unsigned char* p, int bytes) {
   uint32_t v = 0;
@@ -113,55 +113,26 @@ std::shared_ptr<AudioClip> DecodeWav(std::string name, std::string_view bytes, s
   return std::make_shared<AudioClip>(std::move(name), info.sampleRate, info.channels, std::move(samples));
 }
 
-struct VorbisCloser {
-  void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
-};
-using VorbisPtr = std::unique_ptr<stb_vorbis, VorbisCloser>;
-
-VorbisPtr OpenVorbis(std::string_view bytes, std::string& error) {
-  if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
-    error = "audio too large";
-    return nullptr;
-  }
-  int code = 0;
-  VorbisPtr v(stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                     static_cast<int>(bytes.size()), &code, nullptr));
-  if (!v) {
-    error = "damaged Ogg Vorbis stream (code " + std::to_string(code) + ")";
-    return nullptr;
-  }
-  stb_vorbis_info info = stb_vorbis_get_info(v.get());
-  if (info.channels < 1 || info.channels > kMaxChannels || info.sample_rate < 1000) {
-    error = "unsupported Ogg Vorbis format";
-    return nullptr;
-  }
-  return v;
-}
-
 std::shared_ptr<AudioClip> DecodeVorbis(std::string name, std::string_view bytes, std::string& error,
                                         const std::function<bool(float)>& progress) {
-  VorbisPtr v = OpenVorbis(bytes, error);
-  if (!v) return nullptr;
-  stb_vorbis_info info = stb_vorbis_get_info(v.get());
-  const unsigned total = stb_vorbis_stream_length_in_samples(v.get());
-  if (total > kMaxFrames) {
-    error = "audio too long";
-    return nullptr;
-  }
+  auto reader = OggVorbisReader::Open(bytes, error);
+  if (!reader) return nullptr;
+  const int channels = reader->channels();
+  const auto total = static_cast<size_t>(reader->frames());
   std::vector<float> samples;
-  samples.reserve(static_cast<size_t>(total) * info.channels);
-  std::vector<float> buffer(4096 * static_cast<size_t>(info.channels));
+  // The stated length is only a hint: a damaged one grows the buffer as decoding goes, no further.
+  samples.reserve(std::min<size_t>(total, 1u << 22) * channels);
+  std::vector<float> buffer(4096 * static_cast<size_t>(channels));
   for (;;) {
-    int got = stb_vorbis_get_samples_float_interleaved(v.get(), info.channels, buffer.data(),
-                                                       static_cast<int>(buffer.size()));
-    if (got <= 0) break;
-    samples.insert(samples.end(), buffer.begin(), buffer.begin() + static_cast<size_t>(got) * info.channels);
-    if (samples.size() > kMaxFrames * info.channels) {
+    const long got = reader->Read(buffer.data(), 4096, error);
+    if (got < 0) return nullptr;
+    if (got == 0) break;
+    samples.insert(samples.end(), buffer.begin(), buffer.begin() + got * channels);
+    if (samples.size() > static_cast<size_t>(OggVorbisReader::kMaxFrames) * channels) {
       error = "audio too long";
       return nullptr;
     }
-    if (progress && total > 0 &&
-        !progress(static_cast<float>(samples.size() / info.channels) / static_cast<float>(total))) {
+    if (progress && total > 0 && !progress(std::min(1.0f, static_cast<float>(samples.size() / channels) / total))) {
       error = "stopped";
       return nullptr;
     }
@@ -170,8 +141,7 @@ std::shared_ptr<AudioClip> DecodeVorbis(std::string name, std::string_view bytes
     error = "Ogg Vorbis stream holds no audio";
     return nullptr;
   }
-  return std::make_shared<AudioClip>(std::move(name), static_cast<int>(info.sample_rate), info.channels,
-                                     std::move(samples));
+  return std::make_shared<AudioClip>(std::move(name), reader->sampleRate(), channels, std::move(samples));
 }
 
 }  // namespace
@@ -184,7 +154,7 @@ AudioFormat DetectAudioFormat(std::string_view bytes) {
 
 bool ProbeAudio(std::string_view bytes, std::string& error) {
   switch (DetectAudioFormat(bytes)) {
-    case AudioFormat::OggVorbis: return OpenVorbis(bytes, error) != nullptr;
+    case AudioFormat::OggVorbis: return OggVorbisReader::Open(bytes, error) != nullptr;
     case AudioFormat::Wav: {
       WavInfo info;
       return ParseWav(bytes, info, error);

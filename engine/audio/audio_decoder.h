@@ -1,5 +1,5 @@
 #pragma once
-// Audio decoders: Ogg Vorbis (stb_vorbis) and WAV (PCM 8/16/24/32-bit, float) to an AudioClip.
+// Audio decoders: Ogg Vorbis (libvorbisfile) and WAV (PCM 8/16/24/32-bit, float) to an AudioClip.
 #include <functional>
 #include <memory>
 #include <string>

@@ -11,6 +11,12 @@ namespace engine {
 
 namespace {
 std::unique_ptr<PreferenceBackend> g_backend;
+long long g_commits = 0;
+
+bool Counted(bool stored) {
+  g_commits += stored ? 1 : 0;
+  return stored;
+}
 }  // namespace
 
 PreferenceBackend& PreferenceStore::Backend() {
@@ -41,23 +47,24 @@ void PreferenceStore::Close() { g_backend.reset(); }
 bool PreferenceStore::persistent() { return Backend().persistent(); }
 
 bool PreferenceStore::HasKey(std::string_view key) { return Backend().Get(key).has_value(); }
-void PreferenceStore::DeleteKey(std::string_view key) { Backend().Delete(key); }
-void PreferenceStore::DeleteAll() { Backend().DeleteAll(); }
+void PreferenceStore::DeleteKey(std::string_view key) { Counted(Backend().Delete(key)); }
+void PreferenceStore::DeleteAll() { Counted(Backend().DeleteAll()); }
+long long PreferenceStore::commits() { return g_commits; }
 
-bool PreferenceStore::SetString(std::string_view key, std::string_view value) { return Backend().Set(key, value); }
+bool PreferenceStore::SetString(std::string_view key, std::string_view value) { return Counted(Backend().Set(key, value)); }
 
 // Numbers are stored as text in the C++ library's locale-independent forms (shortest round trip
 // for floats), so a store written anywhere reads back the same everywhere.
 bool PreferenceStore::SetInt(std::string_view key, int value) {
   char buffer[16];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return Backend().Set(key, std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
+  return Counted(Backend().Set(key, std::string_view(buffer, static_cast<size_t>(result.ptr - buffer))));
 }
 
 bool PreferenceStore::SetFloat(std::string_view key, float value) {
   char buffer[32];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return Backend().Set(key, std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
+  return Counted(Backend().Set(key, std::string_view(buffer, static_cast<size_t>(result.ptr - buffer))));
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) {

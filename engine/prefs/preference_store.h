@@ -40,6 +40,8 @@ class PreferenceStore {
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
   // Every write is already on disk; kept for callers that ask for it.
   static void Save() {}
+  // Transactions written to the backend since start-up (for --stats).
+  static long long commits();
 
  private:
   static PreferenceBackend& Backend();

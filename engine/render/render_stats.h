@@ -15,6 +15,9 @@ struct FrameStats {
   double cpuMs = 0;
   // The heard clock's distance from the sound device's position, either way.
   double audioClockErrorMs = 0;
+  // Start-to-start time since the previous frame, for the run's frames past its first second
+  // (where a stall shows); negative when not counted.
+  double intervalMs = -1;
 };
 
 class RenderStats {
@@ -26,6 +29,13 @@ class RenderStats {
   double maxCpuMs() const { return _cpu.max; }
   double AudioClockErrorPercentileMs(double share) const { return _audioError.Percentile(share, _frames); }
   double maxAudioClockErrorMs() const { return _audioError.max; }
+  // Signed (positive: the device was ahead of the clock), so a steady lag shows in the mean.
+  double meanAudioClockErrorMs() const { return _frames ? _audioErrorSum / static_cast<double>(_frames) : 0; }
+  double rmsAudioClockErrorMs() const;
+  double IntervalPercentileMs(double share) const { return _interval.Percentile(share, _intervals); }
+  double maxIntervalMs() const { return _interval.max; }
+  // Standard deviation of the counted frame intervals: the pacing's jitter.
+  double IntervalJitterMs() const;
   double meanDrawCalls() const { return _frames ? static_cast<double>(_drawCalls) / _frames : 0; }
   int maxDrawCalls() const { return _maxDrawCalls; }
   double meanTriangles() const { return _frames ? static_cast<double>(_triangles) / _frames : 0; }
@@ -43,8 +53,11 @@ class RenderStats {
     double Percentile(double share, int64_t count) const;
   };
 
-  Histogram _cpu, _audioError;
+  Histogram _cpu, _audioError, _interval;
+  int64_t _intervals = 0;
+  double _intervalSum = 0, _intervalSquares = 0;
   int64_t _frames = 0, _drawCalls = 0, _triangles = 0;
+  double _audioErrorSum = 0, _audioErrorSquares = 0;
   int _maxDrawCalls = 0;
 };
 

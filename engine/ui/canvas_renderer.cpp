@@ -11,7 +11,9 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/font_atlas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/ui_clip.h"
 
 namespace engine {
 
@@ -90,6 +92,7 @@ void CanvasRenderer::Collect(std::vector<const Canvas*>& canvases, glm::ivec2 sc
   for (size_t i = 1; i < canvases.size(); ++i)
     for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
       std::swap(canvases[j], canvases[j - 1]);
+  _clipping = false;
   for (const Canvas* canvas : canvases) {
     const float scale = canvas->ScaleFactor(screen);
     const glm::mat3 m(scale, 0, 0, 0, scale, 0, 0, 0, 1);
@@ -116,14 +119,34 @@ void CanvasRenderer::Walk(const GameObject* go, const glm::mat3& parentMatrix, c
     m = parentMatrix * RectLayout::LocalMatrix(*rt, p);
     rect = p.local;
   }
+  const RectMask* mask = nullptr;
   for (const auto& c : go->components()) {
     if (!c->IsAlive() || !c->enabled()) continue;
     if (const auto* image = dynamic_cast<const Image*>(c.get()))
       DrawImage(*image, m, rect, alpha);
     else if (const auto* label = dynamic_cast<const TextLabel*>(c.get()))
       DrawText(*label, m, rect, alpha);
+    else if (const auto* found = dynamic_cast<const RectMask*>(c.get()))
+      mask = found;
   }
-  for (const auto& child : go->children()) Walk(child.get(), m, rect, alpha);
+  if (!mask) {
+    for (const auto& child : go->children()) Walk(child.get(), m, rect, alpha);
+    return;
+  }
+  const UiRect outer = _clip;
+  const bool wasClipping = _clipping;
+  UiRect bounds{glm::vec2(1e30f), glm::vec2(-1e30f)};
+  for (glm::vec2 corner : {rect.min, glm::vec2(rect.max.x, rect.min.y), rect.max, glm::vec2(rect.min.x, rect.max.y)}) {
+    const glm::vec2 p = Apply(m, corner);
+    bounds = {glm::min(bounds.min, p), glm::max(bounds.max, p)};
+  }
+  _clip = wasClipping ? Intersect(outer, bounds) : bounds;
+  _clipping = true;
+  // Nothing of the children can show through an empty window.
+  if (_clip.size().x > 0 && _clip.size().y > 0)
+    for (const auto& child : go->children()) Walk(child.get(), m, rect, alpha);
+  _clip = outer;
+  _clipping = wasClipping;
 }
 
 void CanvasRenderer::DrawImage(const Image& image, const glm::mat3& m, const UiRect& rect, float alpha) {
@@ -186,9 +209,8 @@ void CanvasRenderer::DrawImage(const Image& image, const glm::mat3& m, const UiR
   for (int i = 0; i + 1 < count; ++i) {
     const glm::vec2 a = ExitPoint(r.centre, start + sign * steps[i]);
     const glm::vec2 b = ExitPoint(r.centre, start + sign * steps[i + 1]);
-    Vertex(texture, point(r.centre), uvAt(r.centre), color);
-    Vertex(texture, point(a), uvAt(a), color);
-    Vertex(texture, point(b), uvAt(b), color);
+    Triangle(texture, {UiVertex{point(r.centre), uvAt(r.centre), color}, UiVertex{point(a), uvAt(a), color},
+                       UiVertex{point(b), uvAt(b), color}});
   }
 }
 
@@ -201,7 +223,7 @@ void CanvasRenderer::DrawText(const TextLabel& label, const glm::mat3& m, const 
         self->Quad(TextureRegistry::kUiAtlas, p, uv, c);
       },
       m, tint, alpha);
-  TextLayout::Place(label.text, label.fontSize, label.alignment, rect.min, rect.max, sink);
+  TextLayout::Place(label.text, label.fontSize, label.alignment, rect.min, rect.max, sink, label.wordWrap);
 }
 
 void CanvasRenderer::Vertex(TextureId texture, glm::vec2 position, glm::vec2 uv, const glm::vec4& color) {
@@ -213,7 +235,23 @@ void CanvasRenderer::Vertex(TextureId texture, glm::vec2 position, glm::vec2 uv,
 }
 
 void CanvasRenderer::Quad(TextureId texture, const glm::vec2* p, const glm::vec2* uv, const glm::vec4& color) {
-  for (int i : {0, 1, 2, 0, 2, 3}) Vertex(texture, p[i], uv[i], color);
+  Triangle(texture, {UiVertex{p[0], uv[0], color}, UiVertex{p[1], uv[1], color}, UiVertex{p[2], uv[2], color}});
+  Triangle(texture, {UiVertex{p[0], uv[0], color}, UiVertex{p[2], uv[2], color}, UiVertex{p[3], uv[3], color}});
+}
+
+void CanvasRenderer::Triangle(TextureId texture, const UiVertex (&t)[3]) {
+  const auto inside = [&](const UiVertex& v) {
+    return v.position.x >= _clip.min.x && v.position.x <= _clip.max.x && v.position.y >= _clip.min.y &&
+           v.position.y <= _clip.max.y;
+  };
+  if (!_clipping || (inside(t[0]) && inside(t[1]) && inside(t[2]))) {
+    for (const UiVertex& v : t) Vertex(texture, v.position, v.uv, v.color);
+    return;
+  }
+  UiVertex polygon[kMaxClippedCorners];
+  const int n = ClipTriangle(t, _clip, polygon);
+  for (int i = 1; i + 1 < n; ++i)
+    for (const UiVertex& v : {polygon[0], polygon[i], polygon[i + 1]}) Vertex(texture, v.position, v.uv, v.color);
 }
 
 }  // namespace engine

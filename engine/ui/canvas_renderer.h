@@ -1,7 +1,8 @@
 #pragma once
 // CanvasRenderer: the UI pass. Walks each canvas's tree in order (later siblings on top), lays
 // out RectTransforms, multiplies CanvasGroup alphas down the hierarchy and emits the triangles of
-// images (with their fill) and text labels, batched while the texture stays the same.
+// images (with their fill) and text labels, clipped by the RectMasks above them and batched while
+// the texture stays the same.
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -31,9 +32,13 @@ class CanvasRenderer {
   void Vertex(TextureId texture, glm::vec2 position, glm::vec2 uv, const glm::vec4& color);
   // Two triangles; p and uv go bottom-left, bottom-right, top-right, top-left.
   void Quad(TextureId texture, const glm::vec2* p, const glm::vec2* uv, const glm::vec4& color);
+  // Cut to the clip of the masks above, when there is one.
+  void Triangle(TextureId texture, const UiVertex (&t)[3]);
 
   RenderFrame* _frame = nullptr;
   TextureRegistry* _textures = nullptr;
+  UiRect _clip;  // screen pixels; meaningful while _clipping
+  bool _clipping = false;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
 
 namespace engine {
 
@@ -253,6 +254,9 @@ GameObject* EventSystem::HitWalk(GameObject* go, const glm::mat3& parentMatrix, 
     m = parentMatrix * RectLayout::LocalMatrix(*rt, p);
     rect = p.local;
   }
+  // A mask hides its descendants outside its rectangle: they cannot be hit there either.
+  if (const auto* mask = go->GetComponent<RectMask>(); mask && mask->enabled() && !Inside(m, rect, point))
+    return nullptr;
   // Children draw over their parent, later siblings over earlier ones.
   for (size_t i = go->childCount(); i-- > 0;)
     if (GameObject* hit = HitWalk(go->GetChild(i), m, rect, blocks, point)) return hit;

@@ -13,8 +13,11 @@ class TextLabel : public Graphic {
   std::string text;
   float fontSize = 36;
   TextAlignment alignment = TextAlignment::Center;
+  // Breaks lines at spaces to fit the label's width (a longer word keeps a line of its own).
+  bool wordWrap = false;
 
-  // The laid-out text's width (widest line) and height, in the label's units (markup applied).
+  // The laid-out text's width (widest line) and height, in the label's units (markup applied),
+  // without wrapping.
   float preferredWidth() const;
   float preferredHeight() const;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// TextLayout: places the glyphs of a label's text (lines split at '\n', the <size=N>…</size> and
-// <sprite=0> markup, the coin icon) in label units with y up, and measures it.
+// TextLayout: places the glyphs of a label's text (lines split at '\n' and, when wrapping, at
+// spaces; the <size=N>…</size> and <sprite=0> markup, the coin icon) in label units with y up,
+// and measures it.
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -27,11 +28,13 @@ class GlyphSink {
 
 class TextLayout {
  public:
-  // The widest line's width and the height of all lines, in the units of fontSize.
-  static glm::vec2 Measure(std::string_view text, float fontSize);
-  // Calls emit for each glyph, aligned inside the rectangle [rectMin, rectMax].
+  // The widest line's width and the height of all lines, in the units of fontSize. A positive
+  // wrapWidth breaks lines at spaces to stay within it.
+  static glm::vec2 Measure(std::string_view text, float fontSize, float wrapWidth = 0);
+  // Calls emit for each glyph, aligned inside the rectangle [rectMin, rectMax]; with wordWrap the
+  // lines break at spaces to fit the rectangle's width.
   static void Place(std::string_view text, float fontSize, TextAlignment alignment, glm::vec2 rectMin,
-                    glm::vec2 rectMax, GlyphSink& sink);
+                    glm::vec2 rectMax, GlyphSink& sink, bool wordWrap = false);
   static float LineHeight(float fontSize);
 };
 

@@ -53,8 +53,8 @@ void FadeGroup::OnAlphaChanged(float value) {
     if (member) member->UpdateAlpha(value);
 }
 
-void FadeGroup::TweenGroup(float startValue, float endValue, float duration) {
-  KivValueTweenAction::AddValueTweenAction(
+engine::Tween FadeGroup::TweenGroup(float startValue, float endValue, float duration) {
+  return KivValueTweenAction::AddValueTweenAction(
       0, 1, duration, [this, startValue] { AlphaChanged.Invoke(startValue); },
       [this, startValue, endValue](float p) {
         AlphaChanged.Invoke(startValue + std::clamp(p, 0.0f, 1.0f) * (endValue - startValue));

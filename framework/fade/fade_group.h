@@ -6,6 +6,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/tween/tween.h"
 #include "framework/fade/fade_object_base.h"
 
 namespace game {
@@ -23,8 +24,8 @@ class FadeGroup : public engine::Behaviour {
   // Runs once: gathers the members when none are listed, captures their colours, subscribes.
   void Initialize();
   // Sends startValue at the start, the linear mix while it runs and exactly endValue at the end.
-  // The animation is not kept: a second call runs alongside the first.
-  void TweenGroup(float startValue, float endValue, float duration);
+  // A second call runs alongside the first unless the caller kills the returned tween.
+  engine::Tween TweenGroup(float startValue, float endValue, float duration);
   // Every FadeObjectBase on this object and its active descendants.
   void GetAllFadeObject();
 

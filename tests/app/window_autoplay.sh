@@ -19,7 +19,7 @@ max_calls=$(echo "$out" | sed -n 's/^draw calls per frame: mean .*, max \([0-9]*
 echo "$out" | grep -Eq "^frame CPU time \(ms\): p50 [0-9.]+, p90 [0-9.]+, p99 [0-9.]+" || fail "no frame times: $out"
 # The dummy driver's callbacks come on a timer, so it has a clock error (a stalled frame makes a
 # large one); p99 never above the max.
-read -r err_max err_p99 <<<"$(echo "$out" | sed -n 's/^audio clock error (ms): max \([0-9.]*\), p99 \([0-9.]*\) (audio: SDL dummy device)$/\1 \2/p')"
+read -r err_p99 err_max <<<"$(echo "$out" | sed -n 's/^audio clock error (ms): rms [0-9.]*, mean [-+][0-9.]*, p99 \([0-9.]*\), max \([0-9.]*\) (audio: SDL dummy device)$/\1 \2/p')"
 [ -n "${err_max:-}" ] || fail "no audio clock error on the SDL dummy device: $out"
 awk -v m="$err_max" -v p="$err_p99" 'BEGIN { exit !(p <= m) }' || fail "audio clock error: max $err_max, p99 $err_p99"
 

@@ -15,7 +15,7 @@ out=$("$bin" --render-test --screenshot "$data/shot.png" --at 0.5 --stats --data
 echo "$out" | grep -q "^screenshot: $data/shot.png at 0.5" || fail "no screenshot line: $out"
 echo "$out" | grep -Eq "^draw calls per frame: mean [0-9.]+, max [0-9]+" || fail "no draw call stats: $out"
 echo "$out" | grep -Eq "^frame CPU time \(ms\): p50 [0-9.]+, p90 [0-9.]+, p99 [0-9.]+" || fail "no frame time stats"
-audio=$(echo "$out" | grep -E "^audio clock error \(ms\): max [0-9.]+, p99 [0-9.]+ \(audio: .* device\)$") \
+audio=$(echo "$out" | grep -E "^audio clock error \(ms\): rms [0-9.]+, mean [-+][0-9.]+, p99 [0-9.]+, max [0-9.]+ \(audio: .* device\)$") \
   || fail "no audio clock error: $out"
 # With no sound device the null device hears everything at once: no error beyond rounding.
 if [[ "$audio" == *"(audio: null device)" ]]; then

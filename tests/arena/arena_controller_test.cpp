@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "framework/core/blank_behaviour.h"
 #include "tests/arena/arena_rig.h"
@@ -123,7 +124,7 @@ TEST(ArenaController, RecolouringTouchesOnlyTheTilesNearTheClockAndNotColourChan
   rig.Load(OnsetText({{4}, {5.5f, 0, 1}, {6}, {7.5f}, {8}}));
   rig.At(5.8f);
   rig.arena->UpdateColor(MapColorID::Color3);
-  auto colour = [&](float t) { return rig.TileAt(t)->CurrentColor->ColorID; };
+  auto colour = [&](float t) { return rig.TileAt(t)->CurrentColorID; };
   EXPECT_EQ(colour(4), MapColorID::Color1);  // more than EndTileDuration behind
   EXPECT_EQ(colour(5.5f), MapColorID::Color1);  // a colour-change tile keeps its own
   EXPECT_EQ(colour(6), MapColorID::Color3);
@@ -133,4 +134,50 @@ TEST(ArenaController, RecolouringTouchesOnlyTheTilesNearTheClockAndNotColourChan
   rig.At(6.1f);
   EXPECT_EQ(colour(8), MapColorID::Color3);  // ...takes the map's colour when it shows
   GameplayStatus::Reset();
+}
+
+TEST(ArenaController, TilesBorrowTheirVisualsOnlyWhileOnShowAndAReusedVisualLooksNew) {
+  // Two tiles a second for a minute, each on show for 2 + 0.5 + 0.15 s: about six at a time.
+  ArenaRig rig(2, 0.15f);
+  std::vector<game::test::TileSpec> specs;
+  for (int i = 0; i < 120; ++i) specs.push_back({3 + i * 0.5f, 0, 0, i % 7 == 0 ? 1 : 0});
+  rig.Load(OnsetText(specs));
+  const int built = rig.arena->VisualPool.made();
+  EXPECT_GE(built, 5);
+  EXPECT_LE(built, 8);
+  const std::vector<TileController*> all = rig.arena->TileControllers;
+  std::set<const TileVisual*> used;
+  std::set<const TileController*> checked;
+  int reused = 0;
+  for (float t = 0; t < 65; t += 1.0f / 60) {
+    rig.At(t);
+    for (TileController* tile : all) {
+      const bool onShow =
+          tile->State == TileState::Start || tile->State == TileState::Rhythm || tile->State == TileState::End;
+      ASSERT_EQ(tile->Visual != nullptr, onShow) << "tile at " << tile->Timestamp << ", time " << t;
+      if (!onShow) continue;
+      if (checked.insert(tile).second && !used.insert(tile->Visual).second) {
+        // Lent before, to a tile that was landed on: nothing of that shows on the new tile.
+        ++reused;
+        SCOPED_TRACE(tile->Timestamp);
+        const TileVisual& v = *tile->Visual;
+        EXPECT_TRUE(tile->CurrentColor->NormalMesh->gameObject()->activeSelf());
+        EXPECT_FALSE(tile->CurrentColor->HitMesh->gameObject()->activeSelf());
+        EXPECT_FLOAT_EQ(v.BaseRender->localPosition.y, 0);
+        EXPECT_LT(v.BaseRender->localScale.x, 0.5f);  // popping in
+        EXPECT_FALSE(v.HitNormal->gameObject()->activeSelf());
+        EXPECT_FALSE(v.HitSpecial->gameObject()->activeSelf());
+        EXPECT_FALSE(v.PlayerHit->gameObject()->activeSelf());
+        int shown = 0;
+        for (const TileColor& c : v.Colors) shown += c.ColorParent->activeSelf() ? 1 : 0;
+        EXPECT_EQ(shown, 1);
+      }
+      if (!tile->IsHitted && t >= tile->Timestamp) tile->Hit();
+    }
+  }
+  EXPECT_GT(reused, 100);
+  EXPECT_EQ(rig.arena->VisualPool.made(), built);  // nothing built during play
+  int lent = 0;
+  for (const TileController* tile : all) lent += tile->Visual ? 1 : 0;
+  EXPECT_EQ(rig.arena->VisualPool.idle() + lent, built);  // the others are back
 }

@@ -42,10 +42,14 @@ inline std::string OnsetText(const std::vector<TileSpec>& tiles, float bpm = 120
   return b.Build();
 }
 
-// A tile with every part the controller drives: body, four colour variants, effects.
 inline TileController* BuildTestTile(engine::GameObject* parent) {
-  auto* root = engine::GameObject::Create("Tile", parent);
-  auto* tile = root->AddComponent<TileController>();
+  return engine::GameObject::Create("Tile", parent)->AddComponent<TileController>();
+}
+
+// A visual with every part the tile drives: body, four colour variants, effects.
+inline TileVisual* BuildTestTileVisual(engine::GameObject* parent) {
+  auto* root = engine::GameObject::Create("Tile Visual", parent);
+  auto* tile = root->AddComponent<TileVisual>();
   tile->BaseRender = engine::GameObject::Create("Body", root)->transform();
   for (int id = 1; id <= 4; ++id) {
     auto* variant = engine::GameObject::Create("Color " + std::to_string(id), tile->BaseRender->gameObject());
@@ -94,6 +98,7 @@ struct ArenaRig {
     arena = engine::GameObject::Create("Arena", root)->AddComponent<ArenaController>();
     arena->TileSwitchPrams = TileSwitchParam::Load();
     arena->TileTemplate = BuildTestTile;
+    arena->TileVisualTemplate = BuildTestTileVisual;
     controller->ArenaController = arena;
   }
   ~ArenaRig() { GameplayConfigFields::ResetInstance(); }

@@ -43,17 +43,17 @@ TEST(TileController, ASpecialHighlightedTileShowsBothFacesAndDropsAwayWhenHit) {
   ArenaRig rig;
   rig.Load(OnsetText({{1, 0, 0, 1}, {3}}, 120, {{1, 0}}));
   TileController* tile = rig.TileAt(1);
-  EXPECT_TRUE(Playing(tile->FaceSpecial));
-  EXPECT_TRUE(Playing(tile->FaceHighLight));
-  EXPECT_FALSE(On(tile->FaceChangeColor));
+  EXPECT_TRUE(Playing(tile->Visual->FaceSpecial));
+  EXPECT_TRUE(Playing(tile->Visual->FaceHighLight));
+  EXPECT_FALSE(On(tile->Visual->FaceChangeColor));
   rig.tw.Steps(40);  // the pop-in completes
   tile->Hit();
-  EXPECT_TRUE(Playing(tile->HitSpecial));
-  EXPECT_TRUE(Playing(tile->PlayerHit));
-  EXPECT_FALSE(On(tile->HitNormal));
+  EXPECT_TRUE(Playing(tile->Visual->HitSpecial));
+  EXPECT_TRUE(Playing(tile->Visual->PlayerHit));
+  EXPECT_FALSE(On(tile->Visual->HitNormal));
   rig.tw.Steps(30);  // past the 0.15 s dip
-  EXPECT_NEAR(tile->BaseRender->position().y, -2.75f, 1e-4);
-  EXPECT_NEAR(tile->BaseRender->localScale.x, 0.0f, 1e-4);
+  EXPECT_NEAR(tile->Visual->BaseRender->position().y, -2.75f, 1e-4);
+  EXPECT_NEAR(tile->Visual->BaseRender->localScale.x, 0.0f, 1e-4);
   EXPECT_TRUE(On(tile->CurrentColor->HitMesh));
   EXPECT_FALSE(On(tile->CurrentColor->NormalMesh));
 }
@@ -64,12 +64,12 @@ TEST(TileController, APlainTileDipsAndStaysWhenHit) {
   TileController* tile = rig.TileAt(1);
   EXPECT_FALSE(tile->IsHitted);
   rig.tw.Steps(40);  // the pop-in completes
-  EXPECT_NEAR(tile->BaseRender->localScale.x, 1.0f, 1e-4);
+  EXPECT_NEAR(tile->Visual->BaseRender->localScale.x, 1.0f, 1e-4);
   tile->Hit();
-  EXPECT_TRUE(Playing(tile->HitNormal));
+  EXPECT_TRUE(Playing(tile->Visual->HitNormal));
   rig.tw.Steps(30);
-  EXPECT_NEAR(tile->BaseRender->position().y, -1.75f, 1e-4);
-  EXPECT_NEAR(tile->BaseRender->localScale.x, 0.85f, 1e-4);
+  EXPECT_NEAR(tile->Visual->BaseRender->position().y, -1.75f, 1e-4);
+  EXPECT_NEAR(tile->Visual->BaseRender->localScale.x, 0.85f, 1e-4);
 }
 
 TEST(TileController, ATileShownAfterItsBeatShowsItsHitLookAtOnceAndKeepsItWhenRecoloured) {
@@ -82,7 +82,7 @@ TEST(TileController, ATileShownAfterItsBeatShowsItsHitLookAtOnceAndKeepsItWhenRe
   EXPECT_TRUE(tile->IsHitted);
   EXPECT_TRUE(On(tile->CurrentColor->HitMesh));
   EXPECT_FALSE(On(tile->CurrentColor->NormalMesh));
-  EXPECT_FLOAT_EQ(tile->BaseRender->localScale.x, 1.0f);
+  EXPECT_FLOAT_EQ(tile->Visual->BaseRender->localScale.x, 1.0f);
   const MapColorID other = tile->CurrentColor->ColorID == MapColorID::Color2 ? MapColorID::Color3 : MapColorID::Color2;
   tile->UpdateColor(other, false);
   EXPECT_EQ(tile->CurrentColor->ColorID, other);
@@ -92,7 +92,7 @@ TEST(TileController, ATileShownAfterItsBeatShowsItsHitLookAtOnceAndKeepsItWhenRe
   TileController* ahead = rig.TileAt(6);
   EXPECT_FALSE(ahead->IsHitted);
   EXPECT_TRUE(On(ahead->CurrentColor->NormalMesh));
-  EXPECT_LT(ahead->BaseRender->localScale.x, 1.0f);
+  EXPECT_LT(ahead->Visual->BaseRender->localScale.x, 1.0f);
 }
 
 TEST(TileController, AColourChangeAfterAHitShowsTheNewVariantsHitMeshAndFadesTheOldOut) {

@@ -80,10 +80,10 @@ TEST(GameplayTemplate, WiresTheTenChildrenAndTheMapsAndTheTileTemplate) {
       EXPECT_FALSE(scheme.WayColorGroup->AllFadedObject.empty());
     }
   }
-  TileController* tile = nullptr;
+  TileVisual* tile = nullptr;
   {
     engine::BuildScope scope;
-    tile = c->ArenaController->TileTemplate(c->ArenaController->gameObject());
+    tile = c->ArenaController->TileVisualTemplate(c->ArenaController->gameObject());
   }
   ASSERT_NE(tile, nullptr);
   for (const TileScheme& scheme : TileSchemes()) {

@@ -80,7 +80,7 @@ class GameplaySceneTest : public tt::test::PrefsTest {
     if (c)
       for (TileController* t : c->ArenaController->TileControllers)
         records.push_back({t, t->StartTimestamp, t->Timestamp, t->NotExistTimestamp, t->IsTileColorChange,
-                           t->CurrentColor ? t->CurrentColor->ColorID : MapColorID{}});
+                           t->CurrentColorID});
     return c;
   }
   void Unload() {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "engine/platform/frame_limiter.h"
 #include "engine/render/render_stats.h"
@@ -43,7 +44,13 @@ TEST(RenderStats, PercentilesAndDrawCallFigures) {
   EXPECT_NEAR(stats.AudioClockErrorPercentileMs(0.98), 0.5, 0.011);
   EXPECT_NEAR(stats.AudioClockErrorPercentileMs(0.99), 0.5, 0.011);
   EXPECT_DOUBLE_EQ(stats.AudioClockErrorPercentileMs(1.0), 3.0);
+  // 50 frames at 0.495, 49 at -0.25, one at -3 and one at 0: the mean keeps the sign.
+  const double sum = 50 * 0.495 - 49 * 0.25 - 3.0;
+  const double squares = 50 * 0.495 * 0.495 + 49 * 0.25 * 0.25 + 9.0;
+  EXPECT_NEAR(stats.meanAudioClockErrorMs(), sum / 101, 1e-12);
+  EXPECT_NEAR(stats.rmsAudioClockErrorMs(), std::sqrt(squares / 101), 1e-12);
   const std::string report = stats.Report("SDL");
-  EXPECT_NE(report.find("p99"), std::string::npos);
-  EXPECT_NE(report.find("audio clock error (ms): max 3.00, p99 0.50 (audio: SDL device)"), std::string::npos) << report;
+  EXPECT_NE(report.find("audio clock error (ms): rms 0.491, mean +0.094, p99 0.50, max 3.00 (audio: SDL device)"),
+            std::string::npos)
+      << report;
 }

@@ -178,7 +178,7 @@ TEST_F(GameplayControllerTest, TheOpeningShowAppliesTheFirstThreeQueuedColoursAS
     EXPECT_EQ(map.CurrentColorID, nth(row.colours));
   }
   // The tiles on show took every colour of the show with the map.
-  EXPECT_EQ(shown->CurrentColor->ColorID, nth(3));
+  EXPECT_EQ(shown->CurrentColorID, nth(3));
   EXPECT_FALSE(rig.controller->IsFirstChangeColorRunning());
 }
 
@@ -195,8 +195,8 @@ TEST_F(GameplayControllerTest, ColourChangeTilesArePaintedAheadAndRecolourTheLev
     return static_cast<TileController*>(nullptr);
   };
   // The show takes entries 1 to 3; the two tiles take 4 and 5.
-  EXPECT_EQ(tile(2)->CurrentColor->ColorID, nth(4));
-  EXPECT_EQ(tile(4)->CurrentColor->ColorID, nth(5));
+  EXPECT_EQ(tile(2)->CurrentColorID, nth(4));
+  EXPECT_EQ(tile(4)->CurrentColorID, nth(5));
   rig.tw.Steps(240);  // the show is over
   rig.PlayNow();
   c.AudioController->AudioTime = 1.9f;
@@ -208,8 +208,8 @@ TEST_F(GameplayControllerTest, ColourChangeTilesArePaintedAheadAndRecolourTheLev
   EXPECT_EQ(rig.vibrations.size(), 1u);
   EXPECT_TRUE(map.CurrentMapController->MapEnvironment->ChangeColorFX->isPlaying());
   rig.tw.Steps(16);
-  EXPECT_EQ(tile(3)->CurrentColor->ColorID, nth(4));  // the tiles ahead follow
-  EXPECT_EQ(tile(4)->CurrentColor->ColorID, nth(5));  // but not the next colour-change tile
+  EXPECT_EQ(tile(3)->CurrentColorID, nth(4));  // the tiles ahead follow
+  EXPECT_EQ(tile(4)->CurrentColorID, nth(5));  // but not the next colour-change tile
   c.AudioController->AudioTime = 4.01f;
   rig.tw.Steps(2);
   EXPECT_EQ(map.CurrentColorID, nth(5));
@@ -256,7 +256,7 @@ TEST_F(GameplayControllerTest, ARevivedRunResumesWhereItStoppedWithItsColour) {
     }
   MapColorID painted{};
   for (TileController* t : c.ArenaController->TileControllers)
-    if (t->IsTileColorChange) painted = t->CurrentColor->ColorID;
+    if (t->IsTileColorChange) painted = t->CurrentColorID;
   rig.tw.Step();
   EXPECT_EQ(map.CurrentColorID, painted);
   EXPECT_EQ(rig.vibrations.size(), 1u);

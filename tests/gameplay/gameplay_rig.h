@@ -126,7 +126,9 @@ struct GameplayRig {
     engine::BuildScope scope;
     controller = BuildTestGameplay(nullptr, sequentialMap);
   }
-  ~GameplayRig() { GameplayController::PlayVibration = nullptr; }
+  ~GameplayRig() { GameplayController::PlayVibration = _vibration; }
+
+  std::function<void()> _vibration = GameplayController::PlayVibration;
 
   // The start sequence of the scene controller, from onset text and no clip.
   void Start(const std::string& onsetText, float seekTime = 0, int tileIndex = 0, int score = 0) {

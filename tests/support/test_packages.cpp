@@ -1,15 +1,19 @@
 #include "tests/support/test_packages.h"
 
 #include <unistd.h>
-#include <vorbis/vorbisenc.h>
+#include <ogg/ogg.h>
 #include <zip.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
+
+#include "tools/songsynth/vorbis_encoder.h"
 
 namespace tt::test {
 
@@ -41,61 +45,87 @@ std::string MakeWav(float seconds, int sampleRate, int channels) {
 }
 
 std::string MakeOgg(float seconds, int sampleRate, int channels) {
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, channels, sampleRate, 0.3f) != 0) throw std::runtime_error("vorbisenc");
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_block vb;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 7);
-  std::string out;
-  ogg_page og;
-  ogg_packet op;
-  auto flushPages = [&](bool force) {
-    while (force ? ogg_stream_flush(&os, &og) : ogg_stream_pageout(&os, &og)) {
-      out.append(reinterpret_cast<char*>(og.header), og.header_len);
-      out.append(reinterpret_cast<char*>(og.body), og.body_len);
+  const auto frames = static_cast<size_t>(seconds * sampleRate);
+  std::vector<float> tone(frames);
+  for (size_t f = 0; f < frames; ++f) tone[f] = Tone(f, sampleRate);
+  songsynth::PlanarPcm pcm{sampleRate, frames, std::vector<const float*>(static_cast<size_t>(channels), tone.data())};
+  return songsynth::EncodeOggVorbis(pcm, {}, 7);
+}
+
+namespace {
+void AppendPage(std::string& out, const ogg_page& page) {
+  out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+  out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+}
+}  // namespace
+
+std::string RewriteOgg(const std::string& ogg, const OggPacketEdit& edit) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  char* buffer = ogg_sync_buffer(&sync, static_cast<long>(ogg.size()));
+  std::memcpy(buffer, ogg.data(), ogg.size());
+  ogg_sync_wrote(&sync, static_cast<long>(ogg.size()));
+  ogg_stream_state in, out;
+  bool started = false;
+  std::string result;
+  ogg_page page;
+  int index = 0;
+  while (ogg_sync_pageout(&sync, &page) == 1) {
+    if (!started) {
+      ogg_stream_init(&in, ogg_page_serialno(&page));
+      ogg_stream_init(&out, ogg_page_serialno(&page));
+      started = true;
     }
-  };
-  ogg_packet header, comm, code;
-  vorbis_analysis_headerout(&vd, &vc, &header, &comm, &code);
-  ogg_stream_packetin(&os, &header);
-  ogg_stream_packetin(&os, &comm);
-  ogg_stream_packetin(&os, &code);
-  flushPages(true);
-  const int frames = static_cast<int>(seconds * sampleRate);
-  const int block = 1024;
-  auto drain = [&] {
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      while (vorbis_bitrate_flushpacket(&vd, &op)) {
-        ogg_stream_packetin(&os, &op);
-        flushPages(false);
-      }
+    ogg_stream_pagein(&in, &page);
+    ogg_packet packet;
+    while (ogg_stream_packetout(&in, &packet) == 1) {
+      std::string bytes(reinterpret_cast<const char*>(packet.packet), static_cast<size_t>(packet.bytes));
+      int64_t granule = packet.granulepos;
+      edit(index, bytes, granule);
+      ogg_packet edited = packet;
+      edited.packet = reinterpret_cast<unsigned char*>(bytes.data());
+      edited.bytes = static_cast<long>(bytes.size());
+      edited.granulepos = granule;
+      ogg_stream_packetin(&out, &edited);
+      ogg_page o;
+      if (index == 2)
+        while (ogg_stream_flush(&out, &o)) AppendPage(result, o);
+      else
+        while (ogg_stream_pageout(&out, &o)) AppendPage(result, o);
+      ++index;
     }
-  };
-  for (int pos = 0; pos < frames; pos += block) {
-    int n = std::min(block, frames - pos);
-    float** buffer = vorbis_analysis_buffer(&vd, n);
-    for (int i = 0; i < n; ++i)
-      for (int c = 0; c < channels; ++c) buffer[c][i] = Tone(pos + i, sampleRate);
-    vorbis_analysis_wrote(&vd, n);
-    drain();
   }
-  vorbis_analysis_wrote(&vd, 0);  // end of stream
-  drain();
-  flushPages(true);
+  if (started) {
+    ogg_page o;
+    while (ogg_stream_flush(&out, &o)) AppendPage(result, o);
+    ogg_stream_clear(&in);
+    ogg_stream_clear(&out);
+  }
+  ogg_sync_clear(&sync);
+  return result;
+}
+
+std::string MakeOpusHead() {
+  ogg_stream_state os;
+  ogg_stream_init(&os, 3);
+  std::string head = "OpusHead";
+  head += std::string("\x01\x02\x38\x01\x80\xbb\x00\x00\x00\x00\x00", 11);
+  std::string tags = "OpusTags";
+  tags += std::string("\x04\x00\x00\x00test\x00\x00\x00\x00", 12);
+  std::string result;
+  for (int i = 0; i < 2; ++i) {
+    std::string& bytes = i == 0 ? head : tags;
+    ogg_packet p{};
+    p.packet = reinterpret_cast<unsigned char*>(bytes.data());
+    p.bytes = static_cast<long>(bytes.size());
+    p.b_o_s = i == 0;
+    p.packetno = i;
+    ogg_stream_packetin(&os, &p);
+    ogg_page o;
+    while (ogg_stream_flush(&os, &o)) AppendPage(result, o);
+  }
   ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return out;
+  return result;
 }
 
 std::string MakeOnsetText(int tiles) {

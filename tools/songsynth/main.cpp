@@ -3,6 +3,7 @@
 //   songsynth RECIPE.json --out DIR [--server]   write the full and the demo package into DIR
 //   songsynth RECIPE.json --summary              print the song's form and level figures
 //   songsynth RECIPE.json --wav FILE             also write the full mix as 16-bit WAV
+//   songsynth --ui-sounds DIR                     write the interface sounds into DIR as WAV
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,12 +17,14 @@
 #include "tools/songsynth/composer.h"
 #include "tools/songsynth/recipe.h"
 #include "tools/songsynth/song_builder.h"
+#include "tools/songsynth/ui_sounds.h"
 
 namespace {
 
 int Usage(const std::string& error) {
   if (!error.empty()) std::cerr << "songsynth: " << error << "\n";
-  std::cerr << "usage: songsynth RECIPE.json (--out DIR [--server] | --summary) [--wav FILE]\n";
+  std::cerr << "usage: songsynth RECIPE.json (--out DIR [--server] | --summary) [--wav FILE]\n"
+               "       songsynth --ui-sounds DIR\n";
   return 2;
 }
 
@@ -57,18 +60,26 @@ void PrintSummary(const songsynth::Recipe& r, const songsynth::Composition& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string recipePath, outDir, wavPath;
+  std::string recipePath, outDir, wavPath, uiSoundsDir;
   bool server = false, summary = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) outDir = argv[++i];
     else if (a == "--wav" && i + 1 < argc) wavPath = argv[++i];
+    else if (a == "--ui-sounds" && i + 1 < argc) uiSoundsDir = argv[++i];
     else if (a == "--server") server = true;
     else if (a == "--summary") summary = true;
     else if (a == "--help" || a == "-h") return Usage(""), 0;
     else if (!a.empty() && a[0] == '-') return Usage("unknown option " + a);
     else if (recipePath.empty()) recipePath = a;
     else return Usage("one recipe at a time");
+  }
+  if (!uiSoundsDir.empty()) {
+    if (!recipePath.empty()) return Usage("--ui-sounds takes no recipe");
+    std::filesystem::create_directories(uiSoundsDir);
+    for (const auto& sound : songsynth::RenderUiSounds())
+      WriteWav(std::filesystem::path(uiSoundsDir) / (sound.name + ".wav"), sound.pcm);
+    return 0;
   }
   if (recipePath.empty()) return Usage("no recipe given");
   if (outDir.empty() && !summary && wavPath.empty()) return Usage("nothing to do: give --out, --summary or --wav");

@@ -20,16 +20,22 @@ void Append(std::string& out, const ogg_page& page) {
 }  // namespace
 
 std::string EncodeOggVorbis(const StereoPcm& pcm, const OggTags& tags, int serial, float quality) {
+  return EncodeOggVorbis(PlanarPcm{pcm.sampleRate, pcm.Frames(), {pcm.left.data(), pcm.right.data()}}, tags, serial,
+                         quality);
+}
+
+std::string EncodeOggVorbis(const PlanarPcm& pcm, const OggTags& tags, int serial, float quality) {
+  const int channels = static_cast<int>(pcm.channels.size());
   vorbis_info vi;
   vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 2, pcm.sampleRate, quality) != 0) {
+  if (channels < 1 || vorbis_encode_init_vbr(&vi, channels, pcm.sampleRate, quality) != 0) {
     vorbis_info_clear(&vi);
     throw std::runtime_error("vorbis encoder refused the format");
   }
   vorbis_comment vc;
   vorbis_comment_init(&vc);
-  vorbis_comment_add_tag(&vc, "TITLE", tags.title.c_str());
-  vorbis_comment_add_tag(&vc, "ARTIST", tags.artist.c_str());
+  if (!tags.title.empty()) vorbis_comment_add_tag(&vc, "TITLE", tags.title.c_str());
+  if (!tags.artist.empty()) vorbis_comment_add_tag(&vc, "ARTIST", tags.artist.c_str());
   vorbis_dsp_state vd;
   vorbis_block vb;
   vorbis_analysis_init(&vd, &vi);
@@ -59,11 +65,10 @@ std::string EncodeOggVorbis(const StereoPcm& pcm, const OggTags& tags, int seria
     }
   };
   const size_t chunk = 4096;
-  for (size_t at = 0; at < pcm.Frames(); at += chunk) {
-    size_t n = std::min(chunk, pcm.Frames() - at);
+  for (size_t at = 0; at < pcm.frames; at += chunk) {
+    size_t n = std::min(chunk, pcm.frames - at);
     float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-    std::copy_n(pcm.left.begin() + static_cast<long>(at), n, buffer[0]);
-    std::copy_n(pcm.right.begin() + static_cast<long>(at), n, buffer[1]);
+    for (int c = 0; c < channels; ++c) std::copy_n(pcm.channels[c] + at, n, buffer[c]);
     vorbis_analysis_wrote(&vd, static_cast<int>(n));
     drain();
   }

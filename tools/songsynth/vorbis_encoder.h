@@ -2,6 +2,7 @@
 // Ogg Vorbis encoding of a stereo mix (libvorbis' vorbisenc) into memory. The stream serial
 // number is fixed by the caller, so the same mix always gives the same bytes.
 #include <string>
+#include <vector>
 
 #include "tools/songsynth/renderer.h"
 
@@ -12,7 +13,15 @@ struct OggTags {
   std::string artist;
 };
 
+// Samples of any number of channels, one array per channel, each `frames` long (not owned).
+struct PlanarPcm {
+  int sampleRate = kSampleRate;
+  size_t frames = 0;
+  std::vector<const float*> channels;
+};
+
 // quality: vorbisenc's VBR scale, -0.1 to 1. Throws std::runtime_error when the encoder refuses.
+std::string EncodeOggVorbis(const PlanarPcm& pcm, const OggTags& tags, int serial, float quality = 0.3f);
 std::string EncodeOggVorbis(const StereoPcm& pcm, const OggTags& tags, int serial, float quality = 0.3f);
 
 // The largest absolute sample of the decoded stream; throws std::runtime_error when it does not decode.

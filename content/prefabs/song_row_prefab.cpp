@@ -1,0 +1,103 @@
+#include "content/prefabs/song_row_prefab.h"
+
+#include "content/ui/home_style.h"
+#include "content/ui/ui_build.h"
+#include "engine/core/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "framework/tween/tween_ui_rotation.h"
+#include "screens/home_song_info.h"
+
+namespace game::content {
+
+namespace st = home_style;
+using ui::AddButton;
+using ui::AddImage;
+using ui::Place;
+
+namespace {
+
+constexpr glm::vec2 kLeft{0, 0.5f}, kRight{1, 0.5f};
+
+// The preview button: a record whose label turns with the music, and the listen / stop captions.
+void BuildPreview(HomeSongInfo* row, engine::GameObject* content) {
+  engine::GameObject* button = Place("PreviewButton", content, kLeft, {20, 0}, {160, 160});
+  row->PreviewButton = AddButton(button, st::kButton);
+  // The record stays; its label turns (and only shows) while the preview plays.
+  AddImage(Place("Record", button, {0.5f, 0.62f}, {0, 0}, {84, 84}), st::kTextDark)->raycastTarget = false;
+  engine::GameObject* disc = Place("Disc", button, {0.5f, 0.62f}, {0, 0}, {84, 84});
+  AddImage(Place("Label", disc, {0.5f, 0.5f}, {0, 0}, {44, 44}), st::kAccent)->raycastTarget = false;
+  AddImage(Place("Groove", disc, {0.5f, 0.5f}, {0, 0}, {84, 6}), st::kTextDim)->raycastTarget = false;
+  auto* spin = disc->AddComponent<KivTweenUIRotation>();
+  spin->FromValue = glm::vec3(0);
+  spin->ToValue = glm::vec3(0, 0, -90);
+  spin->Duration = 0.5f;
+  spin->EaseForward = engine::Ease::Linear;
+  spin->StyleForward = KivTweenStyle::Loop;
+  spin->LoopStyleForward = engine::LoopType::Incremental;
+  spin->Reset();
+  row->MovingLine = spin;
+  row->PlayIcon = Place("PlayIcon", button, {0.5f, 0.18f}, {0, 0}, {150, 44});
+  ui::AddLabel(row->PlayIcon, "LISTEN", 28, st::kText);
+  row->PauseIcon = Place("PauseIcon", button, {0.5f, 0.18f}, {0, 0}, {150, 44});
+  ui::AddLabel(row->PauseIcon, "STOP", 28, st::kGold);
+}
+
+void BuildTitles(HomeSongInfo* row, engine::GameObject* content) {
+  row->NoneDemoObject = Place("NoneDemoObject", content, kLeft, {200, 0}, {520, 170});
+  row->SongText = ui::AddMaskText(Place("SongText", row->NoneDemoObject, {0, 1}, {0, -8}, {520, 70}), st::kTitleSize, st::kText);
+  row->AuthorText = ui::AddMaskText(Place("AuthorText", row->NoneDemoObject, {0, 0}, {0, 20}, {520, 56}), st::kSmallSize, st::kTextDim);
+
+  row->DemoObject = Place("DemoObject", content, kLeft, {200, 0}, {535, 170});
+  row->SongTextDemo = ui::AddMaskText(Place("SongTextDemo", row->DemoObject, {0, 1}, {0, -8}, {320, 70}), st::kBodySize, st::kText);
+  row->AuthorTextDemo = ui::AddMaskText(Place("AuthorTextDemo", row->DemoObject, {0, 0}, {0, 20}, {320, 56}), st::kSmallSize, st::kTextDim);
+  // The two ways to unlock the full song: its price in coins, or a rewarded video.
+  engine::GameObject* coin = Place("BuySongCoinButton", row->DemoObject, {1, 1}, {0, -6}, {200, 76});
+  row->BuySongCoinButton = AddButton(coin, st::kGold);
+  AddImage(Place("CoinIcon", coin, kLeft, {12, 0}, {46, 46}), engine::Color::White(), "coin")->raycastTarget = false;
+  row->CoinText = ui::AddLabel(ui::Fill("CoinText", coin, {64, 0, 8, 0}), "0", st::kBodySize, st::kTextDark);
+  engine::GameObject* ad = Place("BuySongAdsButton", row->DemoObject, {1, 0}, {0, 6}, {200, 76});
+  row->BuySongAdsButton = AddButton(ad, st::kAd, "FREE BY AD", 30);
+}
+
+void BuildPlay(HomeSongInfo* row, engine::GameObject* content) {
+  engine::GameObject* play = Place("PlayButton", content, kRight, {-20, 0}, {220, 120});
+  row->PlayButton = AddButton(play, st::kPlay);
+  row->DemoPlayButton = ui::Fill("DemoPlayButton", play);
+  ui::Caption(row->DemoPlayButton, "PLAY DEMO", 36);
+  row->NoneDemoPlayButton = ui::Fill("NoneDemoPlayButton", play);
+  ui::Caption(row->NoneDemoPlayButton, "PLAY", st::kTitleSize);
+}
+
+void BuildDownload(HomeSongInfo* row, engine::GameObject* content) {
+  row->DownloadObject = Place("Download", content, {0.5f, 0}, {0, 8}, {560, 40});
+  AddImage(row->DownloadObject, st::kTextDark)->raycastTarget = false;
+  row->DownloadBar = AddImage(ui::Fill("Bar", row->DownloadObject), st::kPlay);
+  row->DownloadBar->type = engine::ImageType::Filled;
+  row->DownloadBar->fillMethod = engine::FillMethod::Horizontal;
+  row->DownloadBar->raycastTarget = false;
+  row->DownloadText = ui::AddLabel(ui::Fill("DownloadText", row->DownloadObject), "DOWNLOADING", 28, st::kText);
+}
+
+}  // namespace
+
+engine::GameObject* BuildSongRow(engine::GameObject* parent) {
+  engine::GameObject* root = Place("Song", parent, {0.5f, 1}, {0, 0}, {st::kRowWidth, st::kRowHeight});
+  auto* row = root->AddComponent<HomeSongInfo>();
+  // The first child holds everything drawn: the list hides rows far from the focus through it.
+  engine::GameObject* content = ui::Fill("Content", root);
+  row->NoneSelectedBack = ui::Fill("NoneSelectedBack", content);
+  AddImage(row->NoneSelectedBack, st::kPanel);
+  row->SelectedBack = ui::Fill("SelectedBack", content);
+  AddImage(row->SelectedBack, st::kPanelSelected);
+  BuildPreview(row, content);
+  BuildTitles(row, content);
+  BuildPlay(row, content);
+  BuildDownload(row, content);
+  engine::GameObject* select = ui::Fill("SelectButton", content);
+  row->SelectButton = AddButton(select, st::kClear);
+  row->SelectButton->transition = engine::Selectable::Transition::None;
+  return root;
+}
+
+}  // namespace game::content

@@ -1,0 +1,82 @@
+#include "content/ui/ui_build.h"
+
+#include "engine/core/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
+#include "framework/ui/mask_text.h"
+
+namespace game::content::ui {
+
+engine::GameObject* Place(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
+                          glm::vec2 size) {
+  return Place(name, parent, anchor, anchor, position, size);
+}
+
+engine::GameObject* Place(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 pivot,
+                          glm::vec2 position, glm::vec2 size) {
+  engine::GameObject* go = engine::GameObject::CreateUI(name, parent);
+  engine::RectTransform* rt = go->rectTransform();
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->pivot = pivot;
+  rt->anchoredPosition = position;
+  rt->sizeDelta = size;
+  return go;
+}
+
+engine::GameObject* Fill(const std::string& name, engine::GameObject* parent, glm::vec4 insets) {
+  engine::GameObject* go = engine::GameObject::CreateUI(name, parent);
+  engine::RectTransform* rt = go->rectTransform();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {1, 1};
+  rt->pivot = {0.5f, 0.5f};
+  // Stretched: the size delta is the change from the parent's size, the position the offset of the centre.
+  rt->sizeDelta = {-(insets.x + insets.z), -(insets.y + insets.w)};
+  rt->anchoredPosition = {(insets.x - insets.z) / 2, (insets.y - insets.w) / 2};
+  return go;
+}
+
+engine::Image* AddImage(engine::GameObject* go, const engine::Color& color, const std::string& sprite) {
+  auto* image = go->AddComponent<engine::Image>();
+  image->color = color;
+  image->sprite = sprite;
+  return image;
+}
+
+engine::TextLabel* AddLabel(engine::GameObject* go, const std::string& text, float size, const engine::Color& color,
+                            engine::TextAlignment alignment) {
+  auto* label = go->AddComponent<engine::TextLabel>();
+  label->text = text;
+  label->fontSize = size;
+  label->color = color;
+  label->alignment = alignment;
+  label->raycastTarget = false;
+  return label;
+}
+
+engine::TextLabel* Caption(engine::GameObject* parent, const std::string& text, float size, const engine::Color& color,
+                           engine::TextAlignment alignment) {
+  engine::TextLabel* label = AddLabel(Fill("Label", parent, {8, 4, 8, 4}), text, size, color, alignment);
+  label->wordWrap = true;
+  return label;
+}
+
+engine::Button* AddButton(engine::GameObject* go, const engine::Color& color, const std::string& caption,
+                          float captionSize, const engine::Color& captionColor) {
+  engine::Image* plate = AddImage(go, color);
+  auto* button = go->AddComponent<engine::Button>();
+  button->transition = engine::Selectable::Transition::ColorTint;
+  button->targetGraphic = plate;
+  if (!caption.empty()) Caption(go, caption, captionSize, captionColor);
+  return button;
+}
+
+KivMaskText* AddMaskText(engine::GameObject* go, float size, const engine::Color& color) {
+  go->AddComponent<engine::RectMask>();
+  AddLabel(Fill("Text", go), "", size, color, engine::TextAlignment::Left);
+  auto* mask = go->AddComponent<KivMaskText>();
+  mask->MaxWidth = go->rectTransform()->sizeDelta.x;
+  return mask;
+}
+
+}  // namespace game::content::ui

@@ -1,0 +1,30 @@
+#pragma once
+// HomeBottom: the home screen's lower half — one tab per song category over a paged view with one
+// song list per category. Choosing a tab turns to its page; swiping to a page selects its tab.
+#include <vector>
+
+#include "screens/ui_home.h"
+
+namespace engine {
+class ScrollSnap;
+}
+
+namespace game {
+
+class HomeScroller;
+class HomeToggleType;
+
+class HomeBottom : public UIHomeChild {
+ public:
+  engine::ScrollSnap* MainScroll = nullptr;
+  std::vector<HomeScroller*> HomeScrollers;
+  std::vector<HomeToggleType*> HomeToggles;
+  int CurrentTypeMusic = 0;
+
+  void Initialize();
+
+ private:
+  void OnPageChanged(int page);
+};
+
+}  // namespace game
