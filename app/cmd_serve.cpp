@@ -45,6 +45,8 @@ int RunServe(const Args& args) {
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // A client that hangs up mid-answer must not end the server.
+  signal(SIGPIPE, SIG_IGN);
 
   tools::SongServer server(dir, [](const std::string& line) {
     std::printf("serve: %s\n", line.c_str());

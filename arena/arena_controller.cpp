@@ -7,18 +7,16 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "gameplay/gameplay_config_fields.h"
-#include "gameplay/gameplay_controller.h"
-#include "gameplay/map_controller.h"
 #include "level/level_layout.h"
+#include "run/gameplay_config_fields.h"
 
 namespace game {
 
 void ArenaController::Initialize() {
-  GameplayController* c = Controller();
-  if (!c || !c->MainData) return;
-  GameMusicData& data = *c->MainData;
-  const float seek = c->SeekTime;
+  const RunFrame& frame = Frame();
+  if (!frame.Level) return;
+  GameMusicData& data = *frame.Level;
+  const float seek = frame.SeekTime;
   if (TileSwitchPrams)
     LayOutLevel(data, *TileSwitchPrams, seek);
   else
@@ -51,7 +49,7 @@ void ArenaController::Initialize() {
       tile->IsMove = t.action == 1;
       tile->IsTileColorChange = t.colorChange == 1;
       tile->IsTileSpecial = t.dropBeat == 1;
-      tile->VisualPool = &VisualPool;
+      tile->Arena = this;
       TileControllers.push_back(tile);
     }
   }
@@ -60,7 +58,7 @@ void ArenaController::Initialize() {
   std::stable_sort(TileControllers.begin(), TileControllers.end(),
                    [](const TileController* a, const TileController* b) { return a->Timestamp < b->Timestamp; });
 
-  const MapColorID color = c->MapController ? c->MapController->CurrentColorID : MapColorID::Color1;
+  const MapColorID color = Frame().Color;
   for (TileController* tile : TileControllers) {
     tile->SetupStartColor(color);
     tile->SetupStartVariables();
@@ -99,18 +97,15 @@ int ArenaController::MostTilesOnShow() const {
 }
 
 void ArenaController::BatchedUpdate() {
-  GameplayController* c = Controller();
-  if (c && c->GameplayState == GameplayState::Playing) UpdateTiles();
+  if (Frame().GameplayState == GameplayState::Playing) UpdateTiles();
 }
 
 void ArenaController::UpdateTiles() {
-  GameplayController* c = Controller();
-  if (!c) return;
   _endActions.clear();
   _startActions.clear();
   _completedActions.clear();
   _removed.clear();
-  const float t = c->PlayingTime;
+  const float t = Frame().PlayingTime;
   for (size_t i = 0; i < TileControllers.size(); ++i) {
     const int r = CalculateUpdateTile(t, TileControllers[i], _endActions, _startActions, _completedActions);
     if (r == -1) _removed.push_back(i);
@@ -160,12 +155,10 @@ int ArenaController::CalculateUpdateTile(float timestamp, TileController* tile,
 }
 
 void ArenaController::UpdateColor(MapColorID newColorID) {
-  GameplayController* c = Controller();
-  if (!c) return;
   const GameplayConfigFields& config = GameplayConfigFields::Current();
   const float startDuration = config.StartTileDuration;
   const float endDuration = config.EndTileDuration;
-  const float p = c->PlayingTime;
+  const float p = Frame().PlayingTime;
   for (TileController* tile : TileControllers) {
     if (tile->Timestamp > p + startDuration) break;
     if (tile->Timestamp >= p - endDuration && !tile->IsTileColorChange) tile->UpdateColor(newColorID, true);

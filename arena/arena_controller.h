@@ -9,10 +9,10 @@
 
 #include "arena/tile_controller.h"
 #include "arena/tile_visual_pool.h"
-#include "gameplay/gameplay_child.h"
-#include "gameplay/map_ids.h"
 #include "level/game_music_data.h"
 #include "level/tile_switch_param.h"
+#include "run/gameplay_child.h"
+#include "run/map_ids.h"
 
 namespace engine {
 class GameObject;
@@ -41,8 +41,8 @@ class ArenaController : public GameplayChildBatch {
   // Half-width of the lane in path units (the layout's tileGenerateRange).
   float TileGenerateRange() const { return TileSwitchPrams ? TileSwitchPrams->tileGenerateRange : 0.0f; }
 
+  // Stepped by the gameplay controller, in the run's frame order.
   void BatchedUpdate() override;
-  DeclaredMethods DeclaredBatchedMethods() const override { return DeclareBatched<ArenaController>({.HasUpdate = true}); }
 
  private:
   void MarkHighlights(const GameMusicData& data);

@@ -1,7 +1,7 @@
 #include "arena/arena_path_controller.h"
 
-#include "gameplay/gameplay_config_fields.h"
-#include "gameplay/gameplay_controller.h"
+#include "level/game_music_data.h"
+#include "run/gameplay_config_fields.h"
 
 namespace game {
 
@@ -12,19 +12,18 @@ constexpr float kSmoothRange = 2;
 
 std::vector<ArenaPath::Direction> ArenaPathController::GenerateDirections() const {
   ArenaPath::Direction straight;
-  const GameplayController* c = Controller();
-  if (c && c->MainData && c->MainData->DataTiles && !c->MainData->DataTiles->empty()) {
-    const auto& last = c->MainData->DataTiles->back();
+  const GameMusicData* level = Frame().Level;
+  if (level && level->DataTiles && !level->DataTiles->empty()) {
+    const auto& last = level->DataTiles->back();
     straight.duration = last.timestamp + last.duration;
   }
   return {straight};
 }
 
 void ArenaPathController::Initialize() {
-  const GameplayConfigFields* config = GameplayConfigFields::Instance();
-  const GameplayConfigFields defaults;
-  const float runSpeed = config ? config->RunSpeed : defaults.RunSpeed;
-  _viewRange = config ? config->ViewRange : defaults.ViewRange;
+  const GameplayConfigFields& config = GameplayConfigFields::Current();
+  const float runSpeed = config.RunSpeed;
+  _viewRange = config.ViewRange;
   Path = std::make_shared<ArenaPath>(0.0f, 0.0f, runSpeed, GenerateDirections(), kMinAngle, kSmoothRange);
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "arena/arena_path.h"
-#include "gameplay/gameplay_child.h"
+#include "run/gameplay_child.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/tween/tween.h"
 #include "framework/fade/fade_group.h"
-#include "gameplay/map_ids.h"
+#include "run/map_ids.h"
 
 namespace game {
 

@@ -4,10 +4,7 @@
 #include "arena/arena_path_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/tween/tweens.h"
-#include "gameplay/gameplay_config_fields.h"
-#include "gameplay/gameplay_controller.h"
-#include "gameplay/map_controller.h"
-#include "gameplay/player_controller.h"
+#include "run/gameplay_config_fields.h"
 
 namespace game {
 
@@ -52,14 +49,13 @@ void TileController::SetupStartVariables() {
 }
 
 void TileController::PlaceOnPath(float xPosition) {
-  GameplayController* c = Controller();
-  if (!c || !c->ArenaPathController) return;
-  const ArenaPathController& path = *c->ArenaPathController;
-  transform()->SetPosition(path.GetPoint(path.GetPoint(Timestamp), xPosition).position);
+  const ArenaPathController* path = Frame().Path;
+  if (!path) return;
+  transform()->SetPosition(path->GetPoint(path->GetPoint(Timestamp), xPosition).position);
 }
 
 void TileController::TakeVisual() {
-  if (!Visual && VisualPool) Visual = VisualPool->Take(gameObject());
+  if (!Visual && Arena) Visual = Arena->VisualPool.Take(gameObject());
   if (!Visual) return;
   for (TileColor& color : Visual->Colors) color.MeshControl(MeshType::None, false);
   CurrentColor = FindColor(CurrentColorID);
@@ -68,7 +64,7 @@ void TileController::TakeVisual() {
 
 void TileController::ReturnVisual() {
   if (!Visual) return;
-  if (VisualPool) VisualPool->Return(Visual);
+  if (Arena) Arena->VisualPool.Return(Visual);
   Visual = nullptr;
   CurrentColor = nullptr;
 }
@@ -76,11 +72,11 @@ void TileController::ReturnVisual() {
 void TileController::BeginView() {
   if (IsBeginView) return;
   IsBeginView = true;
-  GameplayController* c = Controller();
+  const RunFrame& frame = Frame();
   // A colour-change tile keeps the colour it announces; the others take the map's of the moment.
-  if (!IsTileColorChange && c && c->MapController) CurrentColorID = c->MapController->CurrentColorID;
+  if (!IsTileColorChange) CurrentColorID = frame.Color;
   TakeVisual();
-  const float playingTime = c ? c->PlayingTime : 0.0f;
+  const float playingTime = frame.PlayingTime;
   if (Timestamp <= playingTime) {
     if (CurrentColor) CurrentColor->MeshControl(MeshType::Hit, true);
     ActiveGroup(true, false, 0);
@@ -178,8 +174,9 @@ void TileController::ActiveHitPlayer(float xPosition) {
 
 void TileController::Hit() {
   RemoveMove();
-  GameplayController* c = Controller();
-  const float x = c && c->PlayerController ? c->PlayerController->GetXPosition(Timestamp) : transform()->position().x;
+  // Where the character lands: its lateral coordinate at the tile's beat.
+  const RunFrame& frame = Frame();
+  const float x = frame.Path ? frame.Path->GetPoint(Timestamp, frame.LaneTarget).position.x : transform()->position().x;
   ActiveHitPlayer(x);
   ActiveHitTile(TileHit);
   if (CurrentColor) CurrentColor->MeshControl(MeshType::Hit);
@@ -206,10 +203,9 @@ void TileController::SetMove() {
   _moveOriginX = XPosition;
   if (!_moveAction) _moveAction = gameObject()->AddComponent<KivBlankBatchedBehaviour>();
   _moveAction->OnEventUpdate.AddListener([this] {
-    GameplayController* c = Controller();
-    if (!_moveAction || !c || !c->ArenaController) return;
-    const float range = c->ArenaController->TileGenerateRange();
-    const float x = FuncArenaPath::GetXPosition(c->PlayingTime, _moveOriginTime, _moveOriginX, range, range);
+    if (!_moveAction || !Arena) return;
+    const float range = Arena->TileGenerateRange();
+    const float x = FuncArenaPath::GetXPosition(Frame().PlayingTime, _moveOriginTime, _moveOriginX, range, range);
     PlaceOnPath(x);
     XPosition = x;
   });

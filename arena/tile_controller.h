@@ -4,12 +4,13 @@
 // begins its view and given back when its display ends, so a tile off screen holds no look.
 #include "arena/tile_enums.h"
 #include "arena/tile_visual.h"
-#include "arena/tile_visual_pool.h"
 #include "engine/core/ref.h"
 #include "framework/core/blank_behaviour.h"
-#include "gameplay/gameplay_child.h"
+#include "run/gameplay_child.h"
 
 namespace game {
+
+class ArenaController;
 
 class TileController : public GameplayChild {
  public:
@@ -35,8 +36,8 @@ class TileController : public GameplayChild {
 
   // The colour the tile shows, kept while it has no visual.
   MapColorID CurrentColorID = MapColorID::Color1;
-  // Where the tile borrows its visual; set by the arena.
-  TileVisualPool* VisualPool = nullptr;
+  // The arena that made the tile: where it borrows its visual and finds the lane's width.
+  ArenaController* Arena = nullptr;
   // Lent while the tile is on show, null otherwise.
   TileVisual* Visual = nullptr;
   // The variant of CurrentColorID within Visual; null without a visual.

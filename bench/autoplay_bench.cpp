@@ -20,10 +20,10 @@
 #include "engine/tween/tweens.h"
 #include "framework/util/random.h"
 #include "gameplay/autoplay_run.h"
-#include "gameplay/gameplay_config_fields.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/gameplay_scene_controller.h"
 #include "level/onset_text_builder.h"
+#include "run/gameplay_config_fields.h"
 #include "songs/song_controller.h"
 #include "songs/song_info.h"
 

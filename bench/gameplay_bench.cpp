@@ -11,10 +11,10 @@
 #include "engine/tween/tweens.h"
 #include "framework/util/random.h"
 #include "gameplay/audio_controller.h"
-#include "gameplay/gameplay_config_fields.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/swipe_controller.h"
 #include "level/onset_text_builder.h"
+#include "run/gameplay_config_fields.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "gameplay/gameplay_child.h"
+#include "run/gameplay_child.h"
 
 namespace game {
 
@@ -29,8 +29,8 @@ class ActionController : public GameplayChildBatch {
   std::shared_ptr<GameplayAction> AddTimeAction(float timestamp, std::function<void()> action);
   void RemoveTimeAction(const std::shared_ptr<GameplayAction>& timeAction);
 
+  // Stepped by the gameplay controller, in the run's frame order.
   void BatchedUpdate() override;
-  DeclaredMethods DeclaredBatchedMethods() const override { return DeclareBatched<ActionController>({.HasUpdate = true}); }
 };
 
 class TweenActionController : public GameplayChildBatch {
@@ -41,10 +41,8 @@ class TweenActionController : public GameplayChildBatch {
                                                           std::function<void(float)> process);
   void RemoveTimeTweenAction(const std::shared_ptr<GameplayTweenAction>& tweenAction);
 
+  // Stepped by the gameplay controller, in the run's frame order.
   void BatchedUpdate() override;
-  DeclaredMethods DeclaredBatchedMethods() const override {
-    return DeclareBatched<TweenActionController>({.HasUpdate = true});
-  }
 };
 
 }  // namespace game

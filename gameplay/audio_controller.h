@@ -8,8 +8,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/tween/tween.h"
-#include "gameplay/gameplay_child.h"
 #include "level/game_music_data.h"
+#include "run/gameplay_child.h"
 
 namespace game {
 
@@ -35,8 +35,8 @@ class AudioController : public GameplayChildBatch {
   void StopPlay();
   bool IsLeadingIn() const { return _delayAction.IsActive(); }
 
+  // Stepped by the gameplay controller, in the run's frame order.
   void BatchedUpdate() override;
-  DeclaredMethods DeclaredBatchedMethods() const override { return DeclareBatched<AudioController>({.HasUpdate = true}); }
 
  private:
   void StartPlayer();

@@ -6,10 +6,10 @@
 #include "arena/arena_controller.h"
 #include "arena/tile_controller.h"
 #include "engine/input/input.h"
-#include "gameplay/gameplay_config_fields.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/score_controller.h"
 #include "gameplay/swipe_controller.h"
+#include "run/gameplay_config_fields.h"
 
 namespace game {
 

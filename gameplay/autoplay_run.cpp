@@ -12,8 +12,8 @@
 #include "framework/core/event_manager.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/gameplay_scene_controller.h"
-#include "gameplay/gameplay_status.h"
 #include "gameplay/score_controller.h"
+#include "run/gameplay_status.h"
 #include "songs/song_controller.h"
 #include "songs/song_info.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/transform.h"
-#include "gameplay/gameplay_child.h"
+#include "run/gameplay_child.h"
 
 namespace game {
 

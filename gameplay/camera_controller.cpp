@@ -5,11 +5,11 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "arena/arena_path_controller.h"
+#include "engine/core/smooth_damp.h"
 #include "engine/core/time.h"
 #include "gameplay/background_size_controller.h"
-#include "engine/core/smooth_damp.h"
-#include "gameplay/gameplay_config_fields.h"
 #include "gameplay/gameplay_controller.h"
+#include "run/gameplay_config_fields.h"
 
 namespace game {
 

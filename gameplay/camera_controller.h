@@ -5,7 +5,7 @@
 
 #include "arena/arena_path.h"
 #include "engine/core/transform.h"
-#include "gameplay/gameplay_child.h"
+#include "run/gameplay_child.h"
 
 namespace game {
 

@@ -10,21 +10,23 @@
 #include "gameplay/action_controller.h"
 #include "gameplay/audio_controller.h"
 #include "gameplay/camera_controller.h"
-#include "gameplay/gameplay_config_fields.h"
 #include "gameplay/map_color_controller.h"
 #include "gameplay/map_controller.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/score_controller.h"
 #include "gameplay/swipe_controller.h"
+#include "run/gameplay_config_fields.h"
 #include "songs/song_info.h"
 
 namespace game {
 
 namespace {
-const GameplayConfigFields& Config() {
-  static const GameplayConfigFields defaults;
-  const GameplayConfigFields* c = GameplayConfigFields::Instance();
-  return c ? *c : defaults;
+const GameplayConfigFields& Config() { return GameplayConfigFields::Current(); }
+
+// A child takes its step only where the engine would have called it.
+template <class Child>
+void Step(const engine::Ref<Child>& child) {
+  if (child && child->isActiveAndEnabled()) child->BatchedUpdate();
 }
 }  // namespace
 
@@ -149,7 +151,26 @@ void GameplayController::SetupEventDispatcher() {
   KivEventManager::StartListening(KivEventID::Gameplay_BackToHome, this, &GameplayController::OnBackToHome);
 }
 
+// The run's frame, written once here rather than left to the order in which the template created
+// the components (which made the level time lag the music by a frame):
+//  1. audio: the music clock samples the sound device;
+//  2. the level time from that clock while playing, or the start countdown before;
+//  3. timeline actions: the one-shot actions (the player's landing judgements, which score, and
+//     the colour changes), then the value ramps;
+//  4. arena: every tile's life cycle by this frame's level time;
+//  5. player: the swipe's lateral report steers the character.
+// A hop of the player is a tween: in the engine's tween step, which follows every update, it places
+// the character, then the camera and the map (UpdatePosition, UpdateCamera, UpdateIdlePath).
 void GameplayController::BatchedUpdate() {
+  Step(AudioController);
+  AdvanceLevelTime();
+  Step(ActionController);
+  Step(TweenActionController);
+  Step(ArenaController);
+  Step(SwipeController);
+}
+
+void GameplayController::AdvanceLevelTime() {
   switch (GameplayState) {
     case game::GameplayState::Playing:
       if (AudioController) PlayingTime = AudioController->AudioTime - RawData->AudioStartTime();
@@ -173,6 +194,18 @@ void GameplayController::BatchedUpdate() {
     default:
       break;
   }
+}
+
+const RunFrame& GameplayController::Frame() const {
+  _frame.Level = MainData.get();
+  _frame.Path = ArenaPathController.Get();
+  _frame.SeekTime = SeekTime;
+  _frame.BeatDuration = BeatDuration;
+  _frame.GameplayState = GameplayState;
+  _frame.PlayingTime = PlayingTime;
+  if (MapController) _frame.Color = MapController->CurrentColorID;
+  _frame.LaneTarget = PlayerController ? PlayerController->XPosition : 0.0f;
+  return _frame;
 }
 
 void GameplayController::StartPlay() {

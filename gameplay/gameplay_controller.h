@@ -11,10 +11,11 @@
 #include "flow/audio_ux_controller.h"
 #include "framework/core/batch_service.h"
 #include "framework/core/event_manager.h"
-#include "gameplay/gameplay_status.h"
-#include "gameplay/map_ids.h"
 #include "level/game_music_data.h"
 #include "level/onset_raw_data.h"
+#include "run/gameplay_status.h"
+#include "run/map_ids.h"
+#include "run/run_frame.h"
 
 namespace game {
 
@@ -79,17 +80,22 @@ class GameplayController : public BatchedBehaviour {
 
   // Whether the opening colour show is still running.
   bool IsFirstChangeColorRunning() const { return _firstChangeColor.IsActive(); }
+  // The children's view of the run, as it stands when asked.
+  const RunFrame& Frame() const;
 
+  // Advances the run by one frame; the order is documented at its definition.
   void BatchedUpdate() override;
   DeclaredMethods DeclaredBatchedMethods() const override {
     return DeclareBatched<GameplayController>({.HasUpdate = true});
   }
 
  private:
+  void AdvanceLevelTime();
   void ApplyColor(MapColorID color);
   void DestroySwipe();
 
   engine::Tween _firstChangeColor;
+  mutable RunFrame _frame;
 };
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "gameplay/gameplay_controller.h"
-#include "gameplay/gameplay_status.h"
+#include "run/gameplay_status.h"
 #include "songs/song_controller.h"
 #include "songs/song_info.h"
 

@@ -1,7 +1,7 @@
 #include "gameplay/map_color.h"
 
 #include "framework/tween/value_tween_action.h"
-#include "gameplay/gameplay_config_fields.h"
+#include "run/gameplay_config_fields.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "framework/fade/fade_group.h"
-#include "gameplay/map_ids.h"
+#include "run/map_ids.h"
 
 namespace game {
 

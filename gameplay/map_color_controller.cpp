@@ -4,9 +4,9 @@
 
 #include "arena/arena_path_controller.h"
 #include "engine/core/game_object.h"
-#include "gameplay/gameplay_config_fields.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/map_controller.h"
+#include "run/gameplay_config_fields.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 #include "arena/arena_path.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_renderer.h"
-#include "gameplay/gameplay_child.h"
 #include "gameplay/map_color.h"
-#include "gameplay/map_ids.h"
+#include "run/gameplay_child.h"
+#include "run/map_ids.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "gameplay/gameplay_controller.h"
-#include "gameplay/gameplay_status.h"
 #include "gameplay/map_color_controller.h"
 #include "gameplay/map_environment.h"
+#include "run/gameplay_status.h"
 #include "songs/game_preferences.h"
 
 namespace game {

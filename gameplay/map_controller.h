@@ -4,8 +4,8 @@
 #include <deque>
 #include <vector>
 
-#include "gameplay/gameplay_child.h"
-#include "gameplay/map_ids.h"
+#include "run/gameplay_child.h"
+#include "run/map_ids.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/render/particle_system.h"
-#include "gameplay/gameplay_child.h"
+#include "run/gameplay_child.h"
 
 namespace game {
 

@@ -10,11 +10,11 @@
 #include "framework/util/func_go.h"
 #include "gameplay/action_controller.h"
 #include "gameplay/camera_controller.h"
-#include "gameplay/gameplay_config_fields.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/map_controller.h"
 #include "gameplay/player_anim_controller.h"
 #include "gameplay/player_controller.h"
+#include "run/gameplay_config_fields.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // the fall after a miss.
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
-#include "gameplay/gameplay_child.h"
 #include "gameplay/shot_multiplier.h"
+#include "run/gameplay_child.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/anim/animator.h"
-#include "gameplay/gameplay_child.h"
 #include "gameplay/player_render.h"
+#include "run/gameplay_child.h"
 
 namespace game {
 

@@ -12,12 +12,12 @@
 #include "framework/core/event_id.h"
 #include "framework/core/event_manager.h"
 #include "gameplay/camera_controller.h"
-#include "gameplay/gameplay_config_fields.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/player_action_controller.h"
 #include "gameplay/player_anim_controller.h"
 #include "gameplay/score_controller.h"
 #include "gameplay/swipe_controller.h"
+#include "run/gameplay_config_fields.h"
 #include "songs/game_preferences.h"
 
 namespace game {

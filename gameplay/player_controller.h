@@ -5,8 +5,8 @@
 
 #include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
-#include "gameplay/gameplay_child.h"
 #include "gameplay/player_render.h"
+#include "run/gameplay_child.h"
 
 namespace game {
 

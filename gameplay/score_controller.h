@@ -5,7 +5,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text_label.h"
-#include "gameplay/gameplay_child.h"
+#include "run/gameplay_child.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "framework/ui/base_ui_controller.h"
 #include "framework/ui/mask_text.h"
 #include "framework/util/func_go.h"
-#include "gameplay/gameplay_status.h"
+#include "run/gameplay_status.h"
 #if __has_include("screens/ui_loading.h")
 #include "screens/ui_loading.h"
 #define TT_HAS_UI_LOADING 1

@@ -9,7 +9,7 @@
 #include <array>
 
 #include "engine/core/color.h"
-#include "gameplay/map_ids.h"
+#include "run/map_ids.h"
 
 namespace game::content {
 

@@ -112,6 +112,8 @@ class BundleJobs : public WorldService {
     world->Service<BundleJobs>().Run(std::move(work), std::move(onProgress), std::move(onDone));
   }
   static void Open(const std::shared_ptr<AssetBundleCreateRequest>& request, const fs::path& path);
+  static void OpenBytes(const std::shared_ptr<AssetBundleCreateRequest>& request, std::string name,
+                        std::shared_ptr<const std::string> bytes);
   static void LoadAll(const std::shared_ptr<AssetBundle>& bundle, const std::shared_ptr<AssetBundleRequest>& request);
   static void Unload(const std::shared_ptr<AssetBundle>& bundle, bool unloadAll,
                      const std::shared_ptr<AssetBundleUnloadOperation>& op);
@@ -264,6 +266,27 @@ void BundleJobs::Open(const std::shared_ptr<AssetBundleCreateRequest>& request, 
   Dispatch(std::move(work), std::move(onProgress), std::move(onDone));
 }
 
+void BundleJobs::OpenBytes(const std::shared_ptr<AssetBundleCreateRequest>& request, std::string name,
+                           std::shared_ptr<const std::string> bytes) {
+  struct Result {
+    std::shared_ptr<AssetBundle> bundle;
+    std::string error;
+  };
+  auto result = std::make_shared<Result>();
+  auto work = [result, name, bytes](BundleJob& job) {
+    if (job.cancelled) return;
+    result->bundle = AssetBundle::OpenFromMemory(name, bytes ? *bytes : std::string(), result->error);
+  };
+  auto onProgress = [request](float p) { request->SetProgress(p); };
+  auto onDone = [request, result, name] {
+    request->_bundle = result->bundle;
+    request->_error = result->error;
+    if (!result->bundle) Log::Warning("Package " + name + " cannot be opened: " + result->error);
+    request->Complete();
+  };
+  Dispatch(std::move(work), std::move(onProgress), std::move(onDone));
+}
+
 void BundleJobs::LoadAll(const std::shared_ptr<AssetBundle>& bundle, const std::shared_ptr<AssetBundleRequest>& request) {
   if (bundle->_unloaded) {
     request->Complete();
@@ -319,6 +342,13 @@ void BundleJobs::Unload(const std::shared_ptr<AssetBundle>& bundle, bool unloadA
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const fs::path& path) {
   auto request = std::make_shared<AssetBundleCreateRequest>();
   BundleJobs::Open(request, path);
+  return request;
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromMemoryAsync(std::string name,
+                                                                          std::shared_ptr<const std::string> bytes) {
+  auto request = std::make_shared<AssetBundleCreateRequest>();
+  BundleJobs::OpenBytes(request, std::move(name), std::move(bytes));
   return request;
 }
 

@@ -57,6 +57,9 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   };
 
   static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::filesystem::path& path);
+  // The same for a package held in memory (one that could not be saved to disk).
+  static std::shared_ptr<AssetBundleCreateRequest> LoadFromMemoryAsync(std::string name,
+                                                                       std::shared_ptr<const std::string> bytes);
 
   std::shared_ptr<AssetBundleRequest> LoadAllAssetsAsync();
   // unloadAllLoadedObjects: the assets loaded from it are marked unloaded as well.

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -83,20 +84,25 @@ std::string SizeText(uint64_t bytes) {
 }
 }  // namespace
 
-bool FileSystem::WriteAllBytes(const fs::path& path, std::string_view bytes) {
+bool FileSystem::WriteAllBytes(const fs::path& path, std::string_view bytes, std::string* error) {
+  auto fail = [&](int code) {
+    const std::string why = "cannot write " + path.string() + ": " + std::strerror(code);
+    if (error)
+      *error = why;
+    else
+      Log::Warning("FileSystem: " + why);
+    return false;
+  };
   const fs::path temp = TemporaryPathFor(path);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    Log::Warning("FileSystem: cannot write " + path.string());
-    return false;
-  }
+  if (fd < 0) return fail(errno);
   bool ok = WriteFully(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {
+    const int code = errno;
     ::unlink(temp.c_str());
-    Log::Warning("FileSystem: cannot write " + path.string());
-    return false;
+    return fail(code);
   }
   SyncFolderOf(path);  // makes the rename itself durable
   return true;

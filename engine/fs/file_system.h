@@ -20,7 +20,8 @@ class FileSystem {
   static bool Exists(const std::filesystem::path& path);
   // Replaces path with bytes as one step: the bytes go to a temporary file in the same folder,
   // are flushed to disk, then renamed over path, so a crash leaves the old file or the new one.
-  static bool WriteAllBytes(const std::filesystem::path& path, std::string_view bytes);
+  // A failure is logged, or, when error is given, described there instead.
+  static bool WriteAllBytes(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
   static std::optional<std::string> ReadAllBytes(const std::filesystem::path& path);
   // Reads a regular file of at most maxBytes; otherwise nullopt with why set ("is a folder", ...).
   // A FIFO or a device is refused before it is opened, so nothing blocks or reads for ever.

@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/ui_effects.h"
 #include "engine/ui/ui_clip.h"
 
 namespace engine {
@@ -65,13 +66,13 @@ RadialFill RadialFor(FillMethod method, int origin) {
 class LabelSink final : public GlyphSink {
  public:
   LabelSink(CanvasRenderer* owner, void (*quad)(CanvasRenderer*, const glm::vec2*, const glm::vec2*, const glm::vec4&),
-            const glm::mat3& m, glm::vec4 tint, float alpha)
-      : _owner(owner), _quad(quad), _m(m), _tint(tint), _alpha(alpha) {}
+            const glm::mat3& m, glm::vec4 tint, glm::vec4 spriteColor)
+      : _owner(owner), _quad(quad), _m(m), _tint(tint), _spriteColor(spriteColor) {}
   void Emit(const PlacedGlyph& g) override {
     const glm::vec2 p[4] = {Apply(_m, g.min), Apply(_m, {g.max.x, g.min.y}), Apply(_m, g.max),
                             Apply(_m, {g.min.x, g.max.y})};
     const glm::vec2 uv[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
-    _quad(_owner, p, uv, g.sprite ? glm::vec4(1, 1, 1, _alpha) : _tint);
+    _quad(_owner, p, uv, g.sprite ? _spriteColor : _tint);
   }
 
  private:
@@ -79,7 +80,7 @@ class LabelSink final : public GlyphSink {
   void (*_quad)(CanvasRenderer*, const glm::vec2*, const glm::vec2*, const glm::vec4&);
   glm::mat3 _m;
   glm::vec4 _tint;
-  float _alpha;
+  glm::vec4 _spriteColor;  // the coin keeps its colours, but not in a shadow or outline
 };
 
 }  // namespace
@@ -152,11 +153,16 @@ void CanvasRenderer::Walk(const GameObject* go, const glm::mat3& parentMatrix, c
 void CanvasRenderer::DrawImage(const Image& image, const glm::mat3& m, const UiRect& rect, float alpha) {
   const glm::vec4 color = ToVec(image.color, alpha);
   if (color.a <= 0) return;
+  DrawImageEffects(image, m, rect, alpha);
+  if (image.cornerRadius > 0) {
+    DrawRounded(image, m, rect, color);
+    return;
+  }
   const FontAtlas& atlas = FontAtlas::Ui();
   TextureId texture = TextureRegistry::kUiAtlas;
   AtlasRegion region = atlas.white();
-  if (image.sprite == "coin") {
-    region = atlas.coin();
+  if (const AtlasRegion* painted = atlas.Region(image.sprite)) {
+    region = *painted;
   } else if (!image.sprite.empty()) {
     texture = _textures->Find(image.sprite);
     region = {{0, 0}, {1, 1}};
@@ -217,13 +223,29 @@ void CanvasRenderer::DrawImage(const Image& image, const glm::mat3& m, const UiR
 void CanvasRenderer::DrawText(const TextLabel& label, const glm::mat3& m, const UiRect& rect, float alpha) {
   const glm::vec4 tint = ToVec(label.color, alpha);
   if (tint.a <= 0 || label.text.empty()) return;
-  LabelSink sink(
-      this,
-      [](CanvasRenderer* self, const glm::vec2* p, const glm::vec2* uv, const glm::vec4& c) {
-        self->Quad(TextureRegistry::kUiAtlas, p, uv, c);
-      },
-      m, tint, alpha);
-  TextLayout::Place(label.text, label.fontSize, label.alignment, rect.min, rect.max, sink, label.wordWrap);
+  const auto place = [&](glm::vec2 offset, const glm::vec4& color, const glm::vec4& spriteColor) {
+    glm::mat3 shifted = m;
+    shifted[2] += m[0] * offset.x + m[1] * offset.y;
+    LabelSink sink(
+        this,
+        [](CanvasRenderer* self, const glm::vec2* p, const glm::vec2* uv, const glm::vec4& c) {
+          self->Quad(TextureRegistry::kUiAtlas, p, uv, c);
+        },
+        shifted, color, spriteColor);
+    TextLayout::Place(label.text, label.fontSize, label.alignment, rect.min, rect.max, sink, label.wordWrap,
+                      label.font);
+  };
+  // Shadow, then outline, then the text itself on top.
+  const GameObject* go = label.gameObject();
+  if (const auto* shadow = go->GetComponent<Shadow>(); shadow && shadow->enabled())
+    place(shadow->effectDistance, ToVec(shadow->effectColor, alpha), ToVec(shadow->effectColor, alpha));
+  if (const auto* outline = go->GetComponent<Outline>(); outline && outline->enabled()) {
+    const float w = outline->effectWidth, d = w * 0.7071f;
+    for (glm::vec2 o : {glm::vec2(w, 0), glm::vec2(-w, 0), glm::vec2(0, w), glm::vec2(0, -w), glm::vec2(d, d),
+                        glm::vec2(-d, d), glm::vec2(d, -d), glm::vec2(-d, -d)})
+      place(o, ToVec(outline->effectColor, alpha), ToVec(outline->effectColor, alpha));
+  }
+  place({0, 0}, tint, glm::vec4(1, 1, 1, alpha));
 }
 
 void CanvasRenderer::Vertex(TextureId texture, glm::vec2 position, glm::vec2 uv, const glm::vec4& color) {

@@ -29,6 +29,10 @@ class CanvasRenderer {
   void Walk(const GameObject* go, const glm::mat3& m, const UiRect& rect, float alpha);
   void DrawImage(const Image& image, const glm::mat3& m, const UiRect& rect, float alpha);
   void DrawText(const TextLabel& label, const glm::mat3& m, const UiRect& rect, float alpha);
+  // canvas_shapes.cpp: rounded rectangles, and the shadow and outline drawn under an image.
+  void DrawImageEffects(const Image& image, const glm::mat3& m, const UiRect& rect, float alpha);
+  void DrawRounded(const Image& image, const glm::mat3& m, const UiRect& rect, const glm::vec4& color);
+  void RoundedRect(const glm::mat3& m, UiRect rect, float radius, const char* region, const glm::vec4& color);
   void Vertex(TextureId texture, glm::vec2 position, glm::vec2 uv, const glm::vec4& color);
   // Two triangles; p and uv go bottom-left, bottom-right, top-right, top-left.
   void Quad(TextureId texture, const glm::vec2* p, const glm::vec2* uv, const glm::vec4& color);

@@ -1,6 +1,7 @@
 #pragma once
 // Image: a UI sprite, optionally drawn only in part (filled images show fillAmount of the sprite,
-// revealed by fillMethod from fillOrigin).
+// revealed by fillMethod from fillOrigin). A corner radius draws it as a rounded rectangle (a
+// horizontal or vertical fill then shortens the rectangle, keeping its rounded ends).
 #include <string>
 
 #include "engine/ui/graphic.h"
@@ -18,6 +19,7 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   float fillAmount = 1;  // 0..1
+  float cornerRadius = 0;  // in the canvas's units; clamped to half the shorter side
 
   void SetFillAmount(float value);
 };

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-float TextLabel::preferredWidth() const { return TextLayout::Measure(text, fontSize).x; }
-float TextLabel::preferredHeight() const { return TextLayout::Measure(text, fontSize).y; }
+float TextLabel::preferredWidth() const { return TextLayout::Measure(text, fontSize, 0, font).x; }
+float TextLabel::preferredHeight() const { return TextLayout::Measure(text, fontSize, 0, font).y; }
 
 }  // namespace engine

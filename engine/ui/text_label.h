@@ -15,6 +15,7 @@ class TextLabel : public Graphic {
   TextAlignment alignment = TextAlignment::Center;
   // Breaks lines at spaces to fit the label's width (a longer word keeps a line of its own).
   bool wordWrap = false;
+  std::string font;  // the UI atlas's face by name; "" is its default face
 
   // The laid-out text's width (widest line) and height, in the label's units (markup applied),
   // without wrapping.

@@ -48,13 +48,12 @@ Tag ParseTag(std::string_view s, size_t i, size_t& end, float& value) {
 // pen x, size); returns the pen's end. Sizes opened inside the line stay open for the next ones,
 // as in markup.
 template <class Fn>
-float WalkLine(std::string_view text, size_t& i, size_t end, float* sizes, int& depth, Fn fn) {
-  const FontAtlas& font = FontAtlas::Ui();
+float WalkLine(const FontFace& font, std::string_view text, size_t& i, size_t end, float* sizes, int& depth, Fn fn) {
   float pen = 0;
   end = std::min(end, text.size());
   while (i < end && text[i] != '\n') {
     const float size = sizes[depth];
-    const float scale = font.bakedSize() > 0 ? size / font.bakedSize() : 0;
+    const float scale = font.bakedSize > 0 ? size / font.bakedSize : 0;
     if (text[i] == '<') {
       size_t tagEnd = 0;
       float value = 0;
@@ -89,23 +88,24 @@ float WalkLine(std::string_view text, size_t& i, size_t end, float* sizes, int& 
 constexpr auto kNoGlyphs = [](const Glyph*, float, float) {};
 
 // The width of text[i, end) with the size state as it stands (the state is not changed).
-float SegmentWidth(std::string_view text, size_t i, size_t end, const float* sizes, int depth) {
+float SegmentWidth(const FontFace& font, std::string_view text, size_t i, size_t end, const float* sizes, int depth) {
   float copy[kMaxSizeDepth];
   std::copy(sizes, sizes + kMaxSizeDepth, copy);
-  return WalkLine(text, i, end, copy, depth, kNoGlyphs);
+  return WalkLine(font, text, i, end, copy, depth, kNoGlyphs);
 }
 
 // Where the visual line starting at i ends, and where the next one starts: at '\n' or the text's
 // end, or, with a wrap width, at the last space that keeps the line within it (a word wider than
 // the width keeps a line of its own rather than being cut).
-size_t BreakLine(std::string_view text, size_t i, const float* sizes, int depth, float wrapWidth, size_t& next) {
+size_t BreakLine(const FontFace& font, std::string_view text, size_t i, const float* sizes, int depth, float wrapWidth,
+                 size_t& next) {
   size_t hard = text.find('\n', i);
   if (hard == std::string_view::npos) hard = text.size();
   next = hard + 1;
-  if (wrapWidth <= 0 || SegmentWidth(text, i, hard, sizes, depth) <= wrapWidth) return hard;
+  if (wrapWidth <= 0 || SegmentWidth(font, text, i, hard, sizes, depth) <= wrapWidth) return hard;
   size_t fits = std::string_view::npos;
   for (size_t space = text.find(' ', i); space < hard; space = text.find(' ', space + 1)) {
-    if (space > i && SegmentWidth(text, i, space, sizes, depth) > wrapWidth) break;
+    if (space > i && SegmentWidth(font, text, i, space, sizes, depth) > wrapWidth) break;
     fits = space;
   }
   if (fits == std::string_view::npos || fits == i) {  // the first word alone is too wide
@@ -118,34 +118,35 @@ size_t BreakLine(std::string_view text, size_t i, const float* sizes, int depth,
 
 }  // namespace
 
-float TextLayout::LineHeight(float fontSize) {
-  const FontAtlas& font = FontAtlas::Ui();
-  if (font.bakedSize() <= 0) return fontSize;
-  return (font.ascent() - font.descent() + font.lineGap()) * fontSize / font.bakedSize();
+float TextLayout::LineHeight(float fontSize, std::string_view face) {
+  const FontFace& font = FontAtlas::Ui().Face(face);
+  if (font.bakedSize <= 0) return fontSize;
+  return (font.ascent - font.descent + font.lineGap) * fontSize / font.bakedSize;
 }
 
-glm::vec2 TextLayout::Measure(std::string_view text, float fontSize, float wrapWidth) {
+glm::vec2 TextLayout::Measure(std::string_view text, float fontSize, float wrapWidth, std::string_view face) {
+  const FontFace& font = FontAtlas::Ui().Face(face);
   float sizes[kMaxSizeDepth] = {fontSize};
   int depth = 0;
   float width = 0;
   int lines = 0;
   for (size_t i = 0, next = 0; i <= text.size(); i = next, ++lines) {
-    const size_t end = BreakLine(text, i, sizes, depth, wrapWidth, next);
-    width = std::max(width, WalkLine(text, i, end, sizes, depth, kNoGlyphs));
+    const size_t end = BreakLine(font, text, i, sizes, depth, wrapWidth, next);
+    width = std::max(width, WalkLine(font, text, i, end, sizes, depth, kNoGlyphs));
   }
-  return {width, static_cast<float>(lines) * LineHeight(fontSize)};
+  return {width, static_cast<float>(lines) * LineHeight(fontSize, face)};
 }
 
 void TextLayout::Place(std::string_view text, float fontSize, TextAlignment alignment, glm::vec2 rectMin,
-                       glm::vec2 rectMax, GlyphSink& sink, bool wordWrap) {
-  const FontAtlas& font = FontAtlas::Ui();
-  if (font.bakedSize() <= 0) return;
+                       glm::vec2 rectMax, GlyphSink& sink, bool wordWrap, std::string_view face) {
+  const FontFace& font = FontAtlas::Ui().Face(face);
+  if (font.bakedSize <= 0) return;
   const int a = static_cast<int>(alignment);
   const int column = a % 3, row = a / 3;  // 0 left/top, 1 centre/middle, 2 right/bottom
-  const float lineHeight = LineHeight(fontSize);
-  const float ascent = font.ascent() * fontSize / font.bakedSize();
+  const float lineHeight = LineHeight(fontSize, face);
+  const float ascent = font.ascent * fontSize / font.bakedSize;
   const float wrapWidth = wordWrap ? std::max(rectMax.x - rectMin.x, 1e-3f) : 0.0f;
-  const glm::vec2 total = Measure(text, fontSize, wrapWidth);
+  const glm::vec2 total = Measure(text, fontSize, wrapWidth, face);
   const float top = row == 0 ? rectMax.y : row == 1 ? (rectMin.y + rectMax.y + total.y) / 2 : rectMin.y + total.y;
 
   float sizes[kMaxSizeDepth] = {fontSize};
@@ -153,12 +154,12 @@ void TextLayout::Place(std::string_view text, float fontSize, TextAlignment alig
   int line = 0;
   for (size_t i = 0, next = 0; i <= text.size(); i = next, ++line) {
     // Measure the line first (the size state untouched), then place it.
-    const size_t end = BreakLine(text, i, sizes, depth, wrapWidth, next);
-    const float width = SegmentWidth(text, i, end, sizes, depth);
+    const size_t end = BreakLine(font, text, i, sizes, depth, wrapWidth, next);
+    const float width = SegmentWidth(font, text, i, end, sizes, depth);
     const float left = column == 0 ? rectMin.x : column == 1 ? (rectMin.x + rectMax.x - width) / 2 : rectMax.x - width;
     const float baseline = top - ascent - static_cast<float>(line) * lineHeight;
-    const AtlasRegion& coin = font.coin();
-    WalkLine(text, i, end, sizes, depth, [&](const Glyph* g, float pen, float scaleOrSize) {
+    const AtlasRegion& coin = FontAtlas::Ui().coin();
+    WalkLine(font, text, i, end, sizes, depth, [&](const Glyph* g, float pen, float scaleOrSize) {
       PlacedGlyph p;
       if (g) {
         p.min = {left + pen + g->min.x * scaleOrSize, baseline + g->min.y * scaleOrSize};

@@ -30,12 +30,13 @@ class TextLayout {
  public:
   // The widest line's width and the height of all lines, in the units of fontSize. A positive
   // wrapWidth breaks lines at spaces to stay within it.
-  static glm::vec2 Measure(std::string_view text, float fontSize, float wrapWidth = 0);
+  // face names the atlas's font face ("" is the default one).
+  static glm::vec2 Measure(std::string_view text, float fontSize, float wrapWidth = 0, std::string_view face = {});
   // Calls emit for each glyph, aligned inside the rectangle [rectMin, rectMax]; with wordWrap the
   // lines break at spaces to fit the rectangle's width.
   static void Place(std::string_view text, float fontSize, TextAlignment alignment, glm::vec2 rectMin,
-                    glm::vec2 rectMax, GlyphSink& sink, bool wordWrap = false);
-  static float LineHeight(float fontSize);
+                    glm::vec2 rectMax, GlyphSink& sink, bool wordWrap = false, std::string_view face = {});
+  static float LineHeight(float fontSize, std::string_view face = {});
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/core/log.h"
@@ -25,10 +26,20 @@ const std::string& FolderUnder(CachedFolder& cache, const fs::path& base, bool c
     cache.base = base;
     cache.path = (base / "Musics").string() + "/";
     cache.valid = true;
-    if (create && !engine::FileSystem::CreateDirectory(cache.path))
-      engine::Log::Warning("Cannot create the download folder " + cache.path);
+    // A folder that cannot be made is reported when a download cannot be saved there.
+    if (create) engine::FileSystem::CreateDirectory(cache.path);
   }
   return cache.path;
+}
+
+// Packages that could not be saved, by their download-folder path; they live as long as the process.
+struct MemoryPackages {
+  std::map<std::string, std::shared_ptr<const std::string>> byPath;
+  std::string warnedFor;  // the download folder the warning was given for
+};
+MemoryPackages& Memory() {
+  static MemoryPackages memory;
+  return memory;
 }
 }  // namespace
 
@@ -48,7 +59,14 @@ bool KivFuncAssetBundle::IsValidAssetID(std::string_view name) {
 }
 
 bool KivFuncAssetBundle::IsExist(std::string_view name) {
-  return IsValidAssetID(name) && engine::FileSystem::Exists(AssetBundleDataPath() + std::string(name));
+  if (!IsValidAssetID(name)) return false;
+  const std::string path = AssetBundleDataPath() + std::string(name);
+  return engine::FileSystem::Exists(path) || Memory().byPath.count(path) > 0;
+}
+
+std::shared_ptr<const std::string> KivFuncAssetBundle::InMemory(const std::string& path) {
+  auto it = Memory().byPath.find(path);
+  return it == Memory().byPath.end() ? nullptr : it->second;
 }
 
 bool KivFuncAssetBundle::SaveAssetBundle(const engine::WebRequest* request, std::string_view name) {
@@ -58,9 +76,25 @@ bool KivFuncAssetBundle::SaveAssetBundle(const engine::WebRequest* request, std:
     return false;
   }
   const std::string path = AssetBundleDataPath() + std::string(name);
-  // A body streamed to a temporary beside the package is moved into place, never copied.
-  if (!request->downloadFile().empty()) return engine::FileSystem::MoveIntoPlace(request->downloadFile(), path);
-  return engine::FileSystem::WriteAllBytes(path, request->data());
+  MemoryPackages& memory = Memory();
+  // A body streamed to a temporary beside the package is moved into place, never copied. (Where
+  // the folder cannot be written the request kept its body in memory instead.)
+  if (!request->downloadFile().empty()) {
+    if (!engine::FileSystem::MoveIntoPlace(request->downloadFile(), path)) return false;
+    memory.byPath.erase(path);
+    return true;
+  }
+  std::string error;
+  if (engine::FileSystem::WriteAllBytes(path, request->data(), &error)) {
+    memory.byPath.erase(path);
+    return true;
+  }
+  if (memory.warnedFor != AssetBundleDataPath()) {
+    engine::Log::Warning("Downloaded songs are kept in memory until the game quits (" + error + ")");
+    memory.warnedFor = AssetBundleDataPath();
+  }
+  memory.byPath[path] = std::make_shared<const std::string>(request->data());
+  return true;
 }
 
 void KivFuncAssetBundle::StreamToDownloadFolder(engine::WebRequest& request, std::string_view name) {
@@ -71,6 +105,7 @@ void KivFuncAssetBundle::StreamToDownloadFolder(engine::WebRequest& request, std
 void KivFuncAssetBundle::Delete(std::string_view name) {
   if (!IsValidAssetID(name)) return;
   const std::string path = AssetBundleDataPath() + std::string(name);
+  Memory().byPath.erase(path);
   if (engine::FileSystem::Exists(path)) engine::FileSystem::Delete(path);
   if (engine::FileSystem::Exists(path + ".txt")) engine::FileSystem::Delete(path + ".txt");
 }
@@ -119,7 +154,9 @@ engine::Routine KivFuncAssetBundle::Download(std::string url,
 engine::Routine KivFuncAssetBundle::LoadBundleAsync(
     std::string path, std::function<void(std::shared_ptr<engine::AssetBundleCreateRequest>)> onStart,
     std::function<void(float)> onProcess, std::function<void(std::shared_ptr<engine::AssetBundle>)> onFinish) {
-  auto request = engine::AssetBundle::LoadFromFileAsync(path);
+  auto kept = InMemory(path);
+  auto request = kept ? engine::AssetBundle::LoadFromMemoryAsync(fs::path(path).filename().string(), std::move(kept))
+                      : engine::AssetBundle::LoadFromFileAsync(path);
   if (onStart) onStart(request);
   while (!request->isDone()) {
     if (onProcess) onProcess(request->progress());

@@ -11,10 +11,10 @@
 #include "engine/core/transform.h"
 #include "framework/util/random.h"
 #include "gameplay/action_controller.h"
-#include "gameplay/gameplay_config_fields.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/map_controller.h"
 #include "level/onset_text_builder.h"
+#include "run/gameplay_config_fields.h"
 #include "tests/support/test_world.h"
 
 namespace game::test {

@@ -22,6 +22,8 @@ struct TimelineRun {
     auto* child = engine::GameObject::Create("Timeline", root);
     actions = child->AddComponent<ActionController>();
     ramps = child->AddComponent<TweenActionController>();
+    controller->ActionController = actions;
+    controller->TweenActionController = ramps;
     controller->GameplayState = GameplayState::Playing;
   }
   void At(float time) {

@@ -129,7 +129,7 @@ TEST_F(GameplayControllerTest, TheNormalEndStoresTheResultAndAsksForTheEndScreen
   EXPECT_EQ(GameplayStatus::CurrentTileIndex, 20);
   EXPECT_EQ(GameplayStatus::CurrentScore, 40);
   EXPECT_FLOAT_EQ(GameplayStatus::CurrentPlayingTime, c.PlayingTime);
-  EXPECT_FLOAT_EQ(GameplayStatus::CurrentRank, 1.5f);  // 15 s of a 30 s song range
+  EXPECT_NEAR(GameplayStatus::CurrentRank, 1.5f, 0.01f);  // 15 s (and the frame's step) of a 30 s song range
   EXPECT_TRUE(GameplayStatus::ResetColor);
   rig.tw.Steps(200);
   EXPECT_EQ(rig.events.Count(KivEventID::Gameplay_ReviveUI), 0);
@@ -282,4 +282,39 @@ TEST_F(GameplaySongTest, ALockedSongPlaysItsDemoAndAnUnlockedOneTheFullVersion) 
     EXPECT_FLOAT_EQ(rig.controller->AudioController->Duration, unlocked ? 90 : 30);
     EXPECT_FLOAT_EQ(rig.controller->BeatDuration, unlocked ? 0.6f : 0.5f);
   }
+}
+
+TEST_F(GameplayControllerTest, TheLevelTimeIsTheMusicTimeOfTheSameFrame) {
+  GameplayRig rig;
+  rig.Start(Beats(0.3f));
+  rig.PlayNow();
+  GameplayController& c = *rig.controller;
+  for (int frame = 0; frame < 300 && c.GameplayState == GameplayState::Playing; ++frame) {
+    rig.tw.Step();
+    ASSERT_FLOAT_EQ(c.PlayingTime, c.AudioController->AudioTime - c.RawData->AudioStartTime()) << "frame " << frame;
+  }
+  EXPECT_GT(c.PlayingTime, 4.0f);
+}
+
+TEST_F(GameplayControllerTest, TimedActionsAndTilesSeeTheLevelTimeOfTheFrameTheyRunIn) {
+  GameplayRig rig;
+  rig.Start(Beats());
+  rig.PlayNow();
+  GameplayController& c = *rig.controller;
+  // Each action checks, as it runs, that the clock it is due by is this frame's music.
+  int ran = 0;
+  for (float t = 1.01f; t < 4; t += 0.37f)
+    c.ActionController->AddTimeAction(t, [&c, &ran] {
+      ++ran;
+      EXPECT_FLOAT_EQ(c.PlayingTime, c.AudioController->AudioTime - c.RawData->AudioStartTime());
+    });
+  const std::vector<TileController*> tiles = c.ArenaController->TileControllers;
+  for (int frame = 0; frame < 240 && c.GameplayState == GameplayState::Playing; ++frame) {
+    rig.tw.Step();
+    // The arena walked its tiles after this frame's clock: none is a frame behind.
+    for (const TileController* tile : tiles)
+      if (c.PlayingTime >= tile->StartTimestamp && c.PlayingTime < tile->NotExistTimestamp)
+        ASSERT_NE(tile->State, TileState::None) << "tile at " << tile->Timestamp << ", frame " << frame;
+  }
+  EXPECT_EQ(ran, 9);
 }

@@ -98,6 +98,7 @@ inline GameplayController* BuildTestGameplay(engine::GameObject* parent, bool se
   auto* arena = engine::GameObject::Create("Arena", root)->AddComponent<ArenaController>();
   arena->TileSwitchPrams = TileSwitchParam::Load();
   arena->TileTemplate = BuildTestTile;
+  arena->TileVisualTemplate = BuildTestTileVisual;
   c->ArenaController = arena;
   c->AudioController = engine::GameObject::Create("Audio", root)->AddComponent<AudioController>();
   c->SwipeController = engine::GameObject::Create("Swipe", root)->AddComponent<SwipeController>();

@@ -5,8 +5,8 @@
 #include "engine/physics/rigidbody.h"
 #include "framework/core/event_id.h"
 #include "framework/core/event_manager.h"
-#include "gameplay/multi_range.h"
 #include "gameplay/shot_multiplier.h"
+#include "run/multi_range.h"
 #include "tests/gameplay/run_rig.h"
 
 using namespace game;

@@ -14,7 +14,6 @@
 #include "gameplay/action_controller.h"
 #include "gameplay/audio_controller.h"
 #include "gameplay/camera_controller.h"
-#include "gameplay/gameplay_config_fields.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/map_controller.h"
 #include "gameplay/player_action_controller.h"
@@ -23,6 +22,7 @@
 #include "gameplay/score_controller.h"
 #include "gameplay/swipe_controller.h"
 #include "level/onset_text_builder.h"
+#include "run/gameplay_config_fields.h"
 #include "tests/support/test_world.h"
 
 namespace tt::test {

@@ -1,4 +1,4 @@
-#include "gameplay/multi_range.h"
+#include "run/multi_range.h"
 
 #include <algorithm>
 #include <cmath>

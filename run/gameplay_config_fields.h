@@ -4,7 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "framework/core/singleton.h"
-#include "gameplay/multi_range.h"
+#include "run/multi_range.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "gameplay/gameplay_config_fields.h"
+#include "run/gameplay_config_fields.h"
 
 #include <nlohmann/json.hpp>
 

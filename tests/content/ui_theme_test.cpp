@@ -1,0 +1,48 @@
+// The interface theme: its icons are painted into the UI atlas, and no text style is too small
+// to read.
+#include <gtest/gtest.h>
+
+#include "content/ui/icons.h"
+#include "content/ui/theme.h"
+#include "engine/ui/font_atlas.h"
+
+namespace ui = game::content::ui;
+
+namespace {
+
+// The atlas is built once per process, on first use: install the theme before any test draws, as
+// the game does at start-up.
+const bool kThemeInstalled = (ui::InstallTheme(), true);
+
+// Alpha of the atlas at a point of a region (u, v in 0..1 across it).
+int AlphaAt(const engine::AtlasRegion& r, float u, float v) {
+  const engine::TextureImage& image = engine::FontAtlas::Ui().image();
+  const int x = static_cast<int>((r.uvMin.x + u * (r.uvMax.x - r.uvMin.x)) * image.width);
+  const int y = static_cast<int>((r.uvMin.y + v * (r.uvMax.y - r.uvMin.y)) * image.height);
+  return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 3];
+}
+
+TEST(UiTheme, EveryIconIsPaintedWithAClearBorder) {
+  ASSERT_TRUE(kThemeInstalled);
+  for (int i = 0; i <= static_cast<int>(ui::Icon::Close); ++i) {
+    const char* sprite = ui::IconSprite(static_cast<ui::Icon>(i));
+    const engine::AtlasRegion* region = engine::FontAtlas::Ui().Region(sprite);
+    ASSERT_NE(region, nullptr) << sprite;
+    int covered = 0;
+    for (float u = 0.05f; u < 1; u += 0.1f)
+      for (float v = 0.05f; v < 1; v += 0.1f) covered += AlphaAt(*region, u, v) > 128;
+    EXPECT_GT(covered, 10) << sprite << " draws something";
+    EXPECT_LT(covered, 95) << sprite << " is a shape, not a block";
+    EXPECT_EQ(AlphaAt(*region, 0.01f, 0.01f), 0) << sprite << ": corners stay clear, so icons never touch";
+  }
+  // Both faces baked (from the font packages, or DejaVu in their place).
+  EXPECT_GT(engine::FontAtlas::Ui().Face(ui::kDisplayFace).bakedSize, 0);
+  EXPECT_EQ(engine::FontAtlas::Ui().Face(ui::kDisplayFace).name, ui::kDisplayFace);
+}
+
+TEST(UiTheme, NoTextStyleIsBelowTheSmallestReadableSize) {
+  for (int i = 0; i <= static_cast<int>(ui::TextStyle::Hud); ++i)
+    EXPECT_GE(ui::Look(static_cast<ui::TextStyle>(i)).size, ui::kMinTextSize) << "style " << i;
+}
+
+}  // namespace
