@@ -108,14 +108,17 @@ bool FileSystem::WriteAllBytes(const fs::path& path, std::string_view bytes, std
   return true;
 }
 
-bool FileSystem::MoveIntoPlace(const fs::path& temporary, const fs::path& path) {
+bool FileSystem::MoveIntoPlace(const fs::path& temporary, const fs::path& path, std::string* error) {
   int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
   bool ok = fd >= 0 && ::fsync(fd) == 0;
   if (fd >= 0) ::close(fd);
   if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
   if (!ok) {
-    ::unlink(temporary.c_str());
-    Log::Warning("FileSystem: cannot write " + path.string());
+    const std::string why = "cannot write " + path.string() + ": " + std::strerror(errno);
+    if (error)
+      *error = why;
+    else
+      Log::Warning("FileSystem: " + why);
     return false;
   }
   SyncFolderOf(path);

@@ -30,8 +30,10 @@ class FileSystem {
 
   // The hidden temporary that WriteAllBytes uses for path: ".NAME.tmpPID-N" in the same folder.
   static std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
-  // Makes a finished temporary durable and renames it over path; the temporary is gone afterwards.
-  static bool MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& path);
+  // Makes a finished temporary durable and renames it over path. On failure (logged, or described
+  // in error when given) the temporary stays where it is, for the caller to use or delete.
+  static bool MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& path,
+                            std::string* error = nullptr);
   // Deletes the temporaries in folder left by processes that no longer run (a kill mid-write);
   // those of live processes stay. Returns how many went.
   static int RemoveStaleTemporaries(const std::filesystem::path& folder);

@@ -78,22 +78,22 @@ bool KivFuncAssetBundle::SaveAssetBundle(const engine::WebRequest* request, std:
   const std::string path = AssetBundleDataPath() + std::string(name);
   MemoryPackages& memory = Memory();
   // A body streamed to a temporary beside the package is moved into place, never copied. (Where
-  // the folder cannot be written the request kept its body in memory instead.)
-  if (!request->downloadFile().empty()) {
-    if (!engine::FileSystem::MoveIntoPlace(request->downloadFile(), path)) return false;
-    memory.byPath.erase(path);
-    return true;
-  }
+  // the folder cannot be written at all the request kept its body in memory instead.)
+  const std::string& streamed = request->downloadFile().string();
   std::string error;
-  if (engine::FileSystem::WriteAllBytes(path, request->data(), &error)) {
+  const bool saved = streamed.empty() ? engine::FileSystem::WriteAllBytes(path, request->data(), &error)
+                                      : engine::FileSystem::MoveIntoPlace(streamed, path, &error);
+  if (saved) {
     memory.byPath.erase(path);
     return true;
   }
+  std::optional<std::string> bytes = streamed.empty() ? request->data() : engine::FileSystem::ReadAllBytes(streamed);
+  if (!bytes) return false;
   if (memory.warnedFor != AssetBundleDataPath()) {
     engine::Log::Warning("Downloaded songs are kept in memory until the game quits (" + error + ")");
     memory.warnedFor = AssetBundleDataPath();
   }
-  memory.byPath[path] = std::make_shared<const std::string>(request->data());
+  memory.byPath[path] = std::make_shared<const std::string>(std::move(*bytes));
   return true;
 }
 
