@@ -303,7 +303,8 @@ void BundleJobs::LoadAll(const std::shared_ptr<AssetBundle>& bundle, const std::
         assets->push_back(std::make_shared<TextAsset>(e->name, e->bytes));
       } else {
         std::string error;
-        auto clip = DecodeAudio(e->name, e->bytes, error, [&](float p) {
+        // A streamed clip keeps the entry's bytes (and nothing else of the package) alive.
+        auto clip = LoadAudio(e->name, std::shared_ptr<const std::string>(e, &e->bytes), error, [&](float p) {
           job.progress = total ? (done + p * e->bytes.size()) / static_cast<float>(total) : 1.0f;
           return !job.cancelled.load();
         });

@@ -1,8 +1,8 @@
 #pragma once
 // AssetBundle: a song package (a zip archive holding one audio file and one text) opened and
 // loaded off the main thread. Opening reads and checks the archive (a zip, a text entry and an
-// audio entry whose header decodes); loading makes a TextAsset of each text entry and decodes each
-// audio entry to an AudioClip. Entry names only name assets; nothing is ever written from them.
+// audio entry whose header decodes); loading makes a TextAsset of each text entry and an AudioClip
+// of each audio entry (songs streamed from the entry's bytes, short sounds decoded). Entry names only name assets; nothing is ever written from them.
 //
 //   auto open = AssetBundle::LoadFromFileAsync(path);   // completes on the main thread
 //   ... open->assetBundle() (null when the file cannot be opened), open->error()
