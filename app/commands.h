@@ -22,7 +22,8 @@ const std::vector<Command>& Commands();
 int RunGame(const Args& args);   // the game itself: `tempotrail [options]`
 int RunLevel(const Args& args);  // `tempotrail level FILE`
 int RunServe(const Args& args);  // `tempotrail serve DIR`
-int RunAutoplay(const Args& args);  // `tempotrail autoplay (--song ID | --package PATH | --onset FILE)`
+int RunAutoplay(const Args& args);
+int RunImport(const Args& args);  // `tempotrail import FILE...`  // `tempotrail autoplay (--song ID | --package PATH | --onset FILE)`
 
 // Prints "tempotrail: message" and a hint to stderr; returns 2.
 int UsageError(std::string_view message);
