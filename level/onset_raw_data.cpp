@@ -29,6 +29,20 @@ std::string Decode(std::string_view piece) {
   return KivFuncString::UnescapeString(piece);
 }
 
+// The cells are laid end to end row by row; a trailing incomplete row is dropped. A body without
+// "%" or "+" needs no decoding, so its cells are copied as they are cut.
+void ParseCells(std::string_view body, size_t columns, std::vector<std::string>& cells) {
+  if (columns == 0) return;
+  const bool escaped = body.find('%') != std::string_view::npos || body.find('+') != std::string_view::npos;
+  ForEachPiece(body, ',', [&](std::string_view cell) {
+    if (escaped)
+      cells.push_back(Decode(cell));
+    else
+      cells.emplace_back(cell);
+  });
+  cells.resize(cells.size() - cells.size() % columns);
+}
+
 OnsetRawData::Mark ParseMark(std::string_view piece) {
   OnsetRawData::Mark mark;
   std::string_view parts[3];
@@ -38,18 +52,7 @@ OnsetRawData::Mark ParseMark(std::string_view piece) {
 
   mark.name = Decode(parts[0]);
   ForEachPiece(parts[1], ',', [&](std::string_view column) { mark.nameVariables.push_back(Decode(column)); });
-  // The cells are laid end to end row by row; a trailing incomplete row is dropped.
-  const size_t columns = mark.nameVariables.size();
-  std::vector<std::string> row;
-  row.reserve(columns);
-  ForEachPiece(parts[2], ',', [&](std::string_view cell) {
-    row.push_back(Decode(cell));
-    if (row.size() == columns) {
-      mark.valueVariables.push_back(std::move(row));
-      row.clear();
-      row.reserve(columns);
-    }
-  });
+  ParseCells(parts[2], mark.nameVariables.size(), mark.cells);
   return mark;
 }
 
@@ -87,10 +90,14 @@ int OnsetRawData::Mark::GetVariableIndex(std::string_view variableName) const {
 }
 
 const std::string& OnsetRawData::Mark::GetValue(std::string_view nameVariable, int index) const {
+  return GetValue(GetVariableIndex(nameVariable), index);
+}
+
+const std::string& OnsetRawData::Mark::GetValue(int column, int index) const {
   static const std::string kEmpty;
-  int column = GetVariableIndex(nameVariable);
-  if (column < 0 || index < 0 || index >= GetValueVariableCount()) return kEmpty;
-  return valueVariables[static_cast<size_t>(index)][static_cast<size_t>(column)];
+  const int columns = static_cast<int>(nameVariables.size());
+  if (column < 0 || column >= columns || index < 0 || index >= GetValueVariableCount()) return kEmpty;
+  return cells[static_cast<size_t>(index) * static_cast<size_t>(columns) + static_cast<size_t>(column)];
 }
 
 }  // namespace game

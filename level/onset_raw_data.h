@@ -23,12 +23,17 @@ class OnsetRawData {
    public:
     std::string name;
     std::vector<std::string> nameVariables;
-    std::vector<std::vector<std::string>> valueVariables;
+    // The rows' cells end to end, nameVariables.size() to a row.
+    std::vector<std::string> cells;
 
     int GetVariableIndex(std::string_view variableName) const;
     // "" when the mark has no such column (or no such row).
     const std::string& GetValue(std::string_view nameVariable, int index) const;
-    int GetValueVariableCount() const { return static_cast<int>(valueVariables.size()); }
+    // The same by column index, for readers that look the column up once.
+    const std::string& GetValue(int column, int index) const;
+    int GetValueVariableCount() const {
+      return nameVariables.empty() ? 0 : static_cast<int>(cells.size() / nameVariables.size());
+    }
   };
 
   // Never throws; a text with fewer than six "|"-separated fields gives an error instead of data.
