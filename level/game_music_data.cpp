@@ -68,9 +68,10 @@ GameMusicData::GameMusicData(std::shared_ptr<const OnsetRawData> rawData)
   if (const auto* mark = raw.GetMark("Switch")) {
     auto& switches = DataSwitches.emplace();
     const Column timestamp(*mark, "timestamp"), type(*mark, "type");
+    size_t from = 0;
     for (int r = 0; r < mark->GetValueVariableCount(); ++r) {
       float t = timestamp.Float(r);
-      switches.push_back({t, type.Int(r), GetIndexWithTimestamp(t), 0});
+      switches.push_back({t, type.Int(r), GetIndexWithTimestamp(t, from), 0});
     }
   }
 
@@ -94,6 +95,11 @@ GameMusicData::GameMusicData(std::shared_ptr<const OnsetRawData> rawData)
 }
 
 int GameMusicData::GetIndexWithTimestamp(float timestamp) const {
+  size_t from = 0;
+  return GetIndexWithTimestamp(timestamp, from);
+}
+
+int GameMusicData::GetIndexWithTimestamp(float timestamp, size_t& from) const {
   if (!DataTiles || DataTiles->empty()) return 0;
   const auto& tiles = *DataTiles;
   if (timestamp <= tiles.front().timestamp) return 0;
@@ -102,8 +108,21 @@ int GameMusicData::GetIndexWithTimestamp(float timestamp) const {
   // The first tile at or after the time; the text should list onsets in order, but may not.
   auto atOrAfter = [&](const Tile& t) { return t.timestamp >= timestamp; };
   auto before = [&](const Tile& t) { return !atOrAfter(t); };
-  auto it = _tilesAscending ? std::partition_point(tiles.begin(), tiles.end(), before)
-                            : std::find_if(tiles.begin(), tiles.end(), atOrAfter);
+  auto it = tiles.end();
+  if (!_tilesAscending) {
+    it = std::find_if(tiles.begin(), tiles.end(), atOrAfter);
+  } else {
+    // Times asked in order are found by galloping on from the last answer, not from the start.
+    size_t low = from < tiles.size() && before(tiles[from]) ? from : 0, step = 1, high = low + 1;
+    while (high < tiles.size() && before(tiles[high])) {
+      low = high;
+      step *= 2;
+      high = low + step;
+    }
+    it = std::partition_point(tiles.begin() + static_cast<std::ptrdiff_t>(low),
+                              tiles.begin() + static_cast<std::ptrdiff_t>(std::min(high, tiles.size())), before);
+    from = static_cast<size_t>(it - tiles.begin());
+  }
   // NaN compares false everywhere and finds no tile: take the start tile.
   if (it == tiles.end() || it == tiles.begin()) return 0;
   const int i = static_cast<int>(it - tiles.begin());

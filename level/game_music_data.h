@@ -83,6 +83,9 @@ class GameMusicData {
 
   // The nearest tile; an exact tie goes to the even index.
   int GetIndexWithTimestamp(float timestamp) const;
+  // The same, searching on from `from` (updated) when the tiles ascend: times asked in order cost
+  // little more than one step each.
+  int GetIndexWithTimestamp(float timestamp, size_t& from) const;
   float OnsetIndexToTime(int onsetIndex) const;
   // -1, 0 or +1: the sideways step from the tile before.
   int TileDirection(int index) const;
