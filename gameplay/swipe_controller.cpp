@@ -115,8 +115,17 @@ void SwipeController::TrackPointers() {
   if (engine::Input::GetMouseButtonUp(0)) up(kMouseFinger);
 }
 
+void SwipeController::ReadKeys() {
+  using engine::Input, engine::KeyCode;
+  const bool held = Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::RightArrow) ||
+                    Input::GetKey(KeyCode::A) || Input::GetKey(KeyCode::D);
+  // Any steering key gives a target (so a press starts the run); the axis says where it goes.
+  if (held) MoveTarget(Input::GetAxisRaw("Horizontal") * KeySpeed * engine::Time::deltaTime());
+}
+
 void SwipeController::BatchedLateUpdate() {
   if (UseEventTrigger) TrackPointers();
+  ReadKeys();
   const auto touches = engine::Input::touches();
   if (!touches.empty()) {
     for (const engine::Touch& t : touches) {

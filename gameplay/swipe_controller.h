@@ -2,7 +2,8 @@
 // SwipeController: the run's steering. One finger at a time steers (a new finger takes over); only
 // its horizontal movement counts, scaled by the sensitivity setting, and moves a target in
 // -0.7 .. 0.7. Once the run may start, the reported position is smoothed toward the target every
-// frame and handed to OnPositionChanged.
+// frame and handed to OnPositionChanged. Held steering keys (arrows, A/D) move the target at a
+// steady speed; pressing one also gives the run its first target, as a finger going down does.
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -26,6 +27,8 @@ class SwipeController : public GameplayChildBatch {
   bool UseEventTrigger = true;
   float ScaleSpeed = 1;
   float MoveXSmoothness = 1;
+  // Lane units per second while a steering key is held.
+  float KeySpeed = 1.4f;
   bool IsStartUpdate = false;
   std::vector<std::function<void(float)>> OnPositionChanged{[](float) {}};
   // The touch area in screen pixels (origin bottom-left). When empty, the object's own layout
@@ -61,6 +64,7 @@ class SwipeController : public GameplayChildBatch {
 
  private:
   void InstallTouch(MultipleTouchController::Touch& touch);
+  void ReadKeys();
   void MoveTarget(float delta);
   bool InTouchArea(glm::vec2 p) const;
   // Stands in for the UI event system: pointers that go down on the area count until they go up.

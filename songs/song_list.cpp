@@ -33,6 +33,9 @@ void SongList::OnDestroy() {
 void SongList::OnUnlockSong(const Payload&) { AchievementController::UpdateAchievementUnlockSong(1); }
 
 std::shared_ptr<SongInfo> SongList::GetSong(std::string_view assetID) {
+  // The song of exactly that id first: "abc1" must not find "abc10" listed before it.
+  for (const auto& song : Instance()->SongInfos)
+    if (song->AssetID == assetID) return song;
   for (const auto& song : Instance()->SongInfos)
     if (song->AssetID.find(assetID) != std::string::npos) return song;
   return nullptr;

@@ -21,7 +21,8 @@ class SongList : public KivMonoSingleton<SongList> {
   // In catalogue order.
   std::vector<std::shared_ptr<SongInfo>> SongInfos;
 
-  // The first song whose AssetID contains assetID ("" matches the first song), or null.
+  // The song whose AssetID is assetID, else the first whose AssetID contains it ("" matches the
+  // first song), or null.
   static std::shared_ptr<SongInfo> GetSong(std::string_view assetID);
   // "SongName - Author", or "" when no song matches.
   static std::string GetSongName(std::string_view assetID);

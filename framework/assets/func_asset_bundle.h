@@ -34,12 +34,20 @@ class KivFuncAssetBundle {
   static bool IsValidAssetID(std::string_view name);
   static bool IsExist(std::string_view name);
   // Writes every byte the request received to the download folder under name, replacing the old
-  // file in one step. False with no request, a refused name or a failed write.
+  // file in one step. When the folder cannot be written (a read-only data folder) the package is
+  // kept in memory until the process ends instead, with one warning. False with no request or a
+  // refused name.
   static bool SaveAssetBundle(const engine::WebRequest* request, std::string_view name);
-  // Removes name and name + ".txt" from the download folder, each if it exists.
+  // Before the request is sent: its body goes to a temporary beside name in the download folder
+  // (the size limit of web requests applies), which SaveAssetBundle then moves into place.
+  static void StreamToDownloadFolder(engine::WebRequest& request, std::string_view name);
+  // Removes name and name + ".txt" from the download folder, each if it exists, and from memory.
   static void Delete(std::string_view name);
+  // The bytes of a package kept in memory under its download-folder path, or null.
+  static std::shared_ptr<const std::string> InMemory(const std::string& path);
 
-  // A stall is no progress for lagTimeout seconds of real time; 0 or less never times out.
+  // A stall is no progress for lagTimeout seconds of wall-clock time (also in a headless world
+  // whose clock is simulated); 0 or less never times out.
   static engine::Routine Download(std::string url, std::function<void(std::shared_ptr<engine::WebRequest>)> onStart,
                                   std::function<void(float)> onDownloading, std::function<void(bool)> onFinishDownload,
                                   float lagTimeout);

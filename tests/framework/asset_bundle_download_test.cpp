@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <unistd.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "engine/assets/asset_bundle.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/settings.h"
 #include "engine/fs/file_system.h"
 #include "engine/net/web_request.h"
 #include "framework/assets/asset_bundle_downloader.h"
@@ -19,6 +25,8 @@ using game::KivFuncAssetBundle;
 using tt::test::StepRealtimeUntil;
 
 namespace {
+
+struct RoutineHost : engine::Behaviour {};
 
 class DownloadTest : public ::testing::Test {
  protected:
@@ -84,9 +92,6 @@ TEST_F(DownloadTest, FailuresReportFalseOnceAndLeaveNoFile) {
   const std::string package = tt::test::MakeSongPackage();
   server.CloseEarly("/short.txt", package, package.size() / 2);
   server.Stall("/stall.txt", package, 100);
-  fs::create_directories(Musics() / "Busy" / "inner");  // a folder where the file should go
-  tt::test::WriteFile(Musics() / "Busy.txt", "companion");
-  server.Serve("/Busy.txt", package);
   server.Serve("/evil.txt", package);
   struct Case {
     const char* path;
@@ -95,7 +100,6 @@ TEST_F(DownloadTest, FailuresReportFalseOnceAndLeaveNoFile) {
       {"/missing.txt", "missing"},  // 404
       {"/short.txt", "short"},      // connection closed mid-body
       {"/stall.txt", "stall"},      // no progress for the time-out
-      {"/Busy.txt", "Busy"},        // the save fails: the companion goes too
       {"/evil.txt", "../evil"},     // an id that would leave the folder
   };
   for (const auto& c : cases) {
@@ -109,9 +113,61 @@ TEST_F(DownloadTest, FailuresReportFalseOnceAndLeaveNoFile) {
       EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.29);
     }
   }
-  EXPECT_EQ(Files(), std::vector<std::string>{"Busy"});
+  EXPECT_TRUE(Files().empty());
   EXPECT_FALSE(fs::exists(data.path() / "evil"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "stalled"));
+}
+
+TEST_F(DownloadTest, APackageThatCannotBeSavedIsKeptInMemoryAndStillLoads) {
+  const std::string package = tt::test::MakeSongPackage();
+  server.Serve("/One.txt", package);
+  server.Serve("/Two.txt", package);
+  struct Case {
+    const char* setting;
+    std::function<void(const fs::path& folder)> spoil;
+  } cases[] = {
+      // Root may write anywhere, so a folder that is a file stands in for a read-only one there.
+      {"read-only folder", [](const fs::path& f) { fs::create_directories(f / "Musics"); fs::permissions(f / "Musics", fs::perms::owner_read | fs::perms::owner_exec); }},
+      {"download folder is a file", [](const fs::path& f) { tt::test::WriteFile(f / "Musics", "not a folder"); }},
+      {"folders in the packages' place", [](const fs::path& f) {
+         for (const char* id : {"One", "Two"}) fs::create_directories(f / "Musics" / id / "inner");
+       }},
+  };
+  for (const Case& c : cases) {
+    tt::test::TempDir folder;
+    c.spoil(folder.path());
+    engine::FileSystem::SetPersistentDataPath(folder.path());
+    engine::LogCapture warnings;
+    for (const char* id : {"One", "Two"}) {
+      Report r;
+      Start(std::string("/") + id + ".txt", id, r);
+      Run(r);
+      EXPECT_EQ(r.finishes, std::vector<bool>{true}) << c.setting << " " << id;
+      EXPECT_TRUE(KivFuncAssetBundle::IsExist(id)) << c.setting;
+    }
+    // Nothing reached the disk (a root user could write the read-only folder; it is left alone then).
+    if (getuid() != 0 || std::string(c.setting) != "read-only folder") {
+      EXPECT_FALSE(fs::is_regular_file(folder.path() / "Musics" / "Two")) << c.setting;
+      EXPECT_EQ(warnings.Count(engine::LogLevel::Warning), 1) << c.setting;
+      EXPECT_TRUE(warnings.Contains(engine::LogLevel::Warning, "kept in memory until the game quits")) << c.setting;
+    }
+    // The kept package opens as a saved one would.
+    std::shared_ptr<engine::AssetBundle> bundle;
+    bool done = false;
+    auto host = engine::GameObject::Create("Host")->AddComponent<RoutineHost>();
+    host->StartRoutine(KivFuncAssetBundle::LoadBundleAsync(
+        KivFuncAssetBundle::AssetBundleDataPath() + "Two", nullptr, nullptr, [&](std::shared_ptr<engine::AssetBundle> b) {
+          bundle = std::move(b);
+          done = true;
+        }));
+    ASSERT_TRUE(StepRealtimeUntil(world, [&] { return done; }));
+    EXPECT_TRUE(bundle) << c.setting;
+    KivFuncAssetBundle::Delete("Two");
+    EXPECT_FALSE(KivFuncAssetBundle::IsExist("Two")) << c.setting;
+    engine::Destroy(host->gameObject());
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    if (fs::is_directory(folder.path() / "Musics")) fs::permissions(folder.path() / "Musics", fs::perms::owner_all);
+  }
 }
 
 TEST_F(DownloadTest, TheStallTimeOutIsOptional) {
@@ -174,4 +230,32 @@ TEST(KivFuncAssetBundle, FoldersAndAssetIds) {
   EXPECT_TRUE(fs::exists(data.path() / "nested" / "outside"));
   EXPECT_FALSE(KivFuncAssetBundle::IsExist("../outside"));
   EXPECT_FALSE(KivFuncAssetBundle::SaveAssetBundle(nullptr, "A"));
+}
+
+// A headless world ticks far faster than real time; the stall time-out must not count its
+// simulated seconds (a steady 100 ms between chunks used to read as a stall of many seconds).
+TEST_F(DownloadTest, TheStallTimeOutRunsOnTheWallClockWhateverTheWorldsClockDoes) {
+  const std::string package = tt::test::MakeSongPackage();
+  server.Trickle("/steady.txt", package, package.size() / 4 + 1, 100);
+  Report r;
+  Start("/steady.txt", "steady", r, 1.0f);
+  const auto start = std::chrono::steady_clock::now();
+  while (r.finishes.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    world.Step(0.5);  // half a second of the world's real time per frame
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(r.finishes, std::vector<bool>{true});
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "stalled"));
+}
+
+TEST_F(DownloadTest, APackageOverTheSizeLimitFailsAndLeavesNoFile) {
+  engine::Settings::Set("downloadMaxMegabytes", "0.001");  // about 1 KB
+  server.Serve("/big.txt", tt::test::MakeSongPackage());
+  Report r;
+  Start("/big.txt", "big", r);
+  Run(r);
+  engine::Settings::Clear();
+  EXPECT_EQ(r.finishes, std::vector<bool>{false});
+  EXPECT_TRUE(Files().empty());  // neither the package nor its temporary
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "larger than the limit"));
 }

@@ -177,6 +177,48 @@ TEST(SwipeController, DeactivationEndsTheFingerWithItsLastPosition) {
   EXPECT_FLOAT_EQ(s.Target(), target);
 }
 
+TEST(SwipeController, HeldKeysMoveTheTargetAtASteadySpeed) {
+  using engine::KeyCode;
+  struct Case {
+    std::vector<KeyCode> keys;
+    float direction;
+  } cases[] = {
+      {{KeyCode::RightArrow}, 1}, {{KeyCode::D}, 1},  {{KeyCode::LeftArrow}, -1},
+      {{KeyCode::A}, -1},         {{KeyCode::A, KeyCode::RightArrow}, 0},  // both ways: no move
+  };
+  for (const Case& c : cases) {
+    Swipe s;
+    s.swipe->StartPlay();
+    for (KeyCode k : c.keys) s.input.KeyDown(k);
+    s.tw.Steps(12);  // 0.2 s
+    const float speed = s.swipe->KeySpeed;
+    EXPECT_NEAR(s.Target(), c.direction * speed * 0.2f, 1e-4f) << c.direction;
+    s.tw.Steps(120);  // held on: stops at the limit
+    EXPECT_NEAR(s.Target(), c.direction * 0.7f, 1e-5f);
+    for (KeyCode k : c.keys) s.input.KeyUp(k);
+    const float released = s.Target();
+    s.tw.Steps(10);
+    EXPECT_FLOAT_EQ(s.Target(), released);
+  }
+}
+
+TEST(SwipeController, AKeyPressStartsTheReportsAsAFingerDoes) {
+  Swipe s;
+  s.input.KeyDown(engine::KeyCode::LeftArrow);  // during the countdown: a target, nothing reported
+  s.tw.Steps(3);
+  EXPECT_LT(s.Target(), 0);
+  EXPECT_TRUE(s.reports.empty());
+  s.input.KeyUp(engine::KeyCode::LeftArrow);
+  s.tw.Step();
+  s.swipe->StartPlay();  // no finger down: the run waits
+  s.tw.Steps(5);
+  EXPECT_TRUE(s.reports.empty());
+  s.input.KeyDown(engine::KeyCode::D);
+  s.tw.Steps(2);
+  ASSERT_FALSE(s.reports.empty());
+  EXPECT_GT(s.reports.back(), 0);
+}
+
 TEST(MultipleTouchController, TouchesNobodyWantsAreDroppedAndRepeatedIdsClosed) {
   MultipleTouchController m;
   m.RegisterNewTouch(1, {10, 10});

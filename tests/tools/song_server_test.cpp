@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -118,4 +120,115 @@ TEST(SongServer, BindFailsClearlyOnABusyPort) {
   ASSERT_GT(port, 0);
   EXPECT_EQ(second.Bind("127.0.0.1", port, error), -1);
   EXPECT_NE(error.find(std::to_string(port)), std::string::npos);
+}
+
+namespace {
+
+// A server of its own with the given limits over a folder holding one package of `size` bytes.
+struct LimitedServer {
+  tt::test::TempDir dir;
+  std::string package;
+  tools::SongServer server;
+  int port = 0;
+  std::thread thread;
+
+  explicit LimitedServer(tools::SongServer::Limits limits, size_t size = 1 << 20)
+      : server(dir.path(), nullptr, limits) {
+    for (size_t i = 0; i < size; ++i) package += static_cast<char>('a' + i % 26);
+    tt::test::WriteFile(dir.path() / "Song", package);
+    std::string error;
+    port = server.Bind("127.0.0.1", 0, error);
+    EXPECT_GT(port, 0) << error;
+    thread = std::thread([this] { server.Listen(); });
+  }
+  ~LimitedServer() {
+    server.Stop();
+    thread.join();
+  }
+  // A connection from the given loopback address (any 127.x.y.z is this machine).
+  int Connect(const char* from = "127.0.0.1") const {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &local.sin_addr);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    timeval timeout{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    return fd;
+  }
+  // The whole answer to one GET of the package with the extra header lines.
+  std::string Get(const std::string& extra, const char* from = "127.0.0.1") const {
+    int fd = Connect(from);
+    std::string request = "GET /Song.txt HTTP/1.1\r\nHost: localhost\r\n" + extra + "Connection: close\r\n\r\n";
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    std::string response;
+    char buf[65536];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) response.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    return response;
+  }
+};
+
+std::string Body(const std::string& response) {
+  size_t at = response.find("\r\n\r\n");
+  return at == std::string::npos ? "" : response.substr(at + 4);
+}
+
+}  // namespace
+
+TEST(SongServerLimits, OneRangeIsServedAndManyAreRefused) {
+  LimitedServer s({});
+  EXPECT_EQ(Body(s.Get("")), s.package);
+  const std::string one = s.Get("Range: bytes=100-199\r\n");
+  EXPECT_EQ(one.substr(9, 3), "206");
+  EXPECT_EQ(Body(one), s.package.substr(100, 100));
+  std::string many = "Range: bytes=0-";
+  for (int i = 1; i < 2500; ++i) many += ",0-";
+  const std::string answer = s.Get(many + "\r\n");
+  EXPECT_EQ(answer.substr(9, 3), "416");
+  EXPECT_LT(answer.size(), 1000u);  // not 2 500 copies of the file
+}
+
+TEST(SongServerLimits, SlowClientsDoNotStarveOthers) {
+  LimitedServer s({.headerSeconds = 1.5, .connectionsPerClient = 4});
+  // Fourteen clients from one address and fourteen from as many others, each trickling its header.
+  std::vector<int> slow;
+  for (int i = 0; i < 14; ++i) slow.push_back(s.Connect("127.0.0.5"));
+  for (int i = 0; i < 14; ++i) slow.push_back(s.Connect(("127.0.1." + std::to_string(i + 1)).c_str()));
+  std::atomic<bool> trickle{true};
+  std::thread trickler([&] {
+    while (trickle) {
+      for (int fd : slow) ::send(fd, "G", 1, MSG_NOSIGNAL);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const std::string answer = s.Get("", "127.0.0.9");
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(Body(answer), s.package);
+  EXPECT_LT(waited, 1.0);  // served while the slow ones still hold their connections
+  // One address gets four connections at a time: ten of its fourteen were closed at once.
+  int closedEarly = 0;
+  for (int i = 0; i < 14; ++i) {
+    char byte;
+    const ssize_t n = ::recv(slow[static_cast<size_t>(i)], &byte, 1, MSG_DONTWAIT);
+    closedEarly += n == 0 || (n < 0 && errno == ECONNRESET);
+  }
+  EXPECT_EQ(closedEarly, 10);
+  // The trickling clients were cut off: every one of them sees its connection end.
+  for (int fd : slow) {
+    char buf[256];
+    ssize_t n;
+    while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) {
+    }
+    EXPECT_TRUE(n == 0 || errno == ECONNRESET) << "still open after the header deadline";
+  }
+  trickle = false;
+  trickler.join();
+  for (int fd : slow) ::close(fd);
 }

@@ -4,6 +4,10 @@
 // "<asset id> - demo.txt" for "<asset id> - demo"). A file stored under the address name itself is
 // served as well, so a folder laid out for a plain static server works too. Nothing outside the
 // folder is ever served; every request gets one log line.
+// Files are streamed, never buffered whole; a request may ask for one byte range, not several. A
+// client gets a few connections at a time and a few seconds to send its request header, so slow or
+// greedy clients cannot hold every worker. For many players, serve the folder with a static web
+// server instead (deploy/nginx).
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,9 +15,6 @@
 #include <string>
 #include <string_view>
 
-namespace httplib {
-class Server;
-}
 
 namespace tools {
 
@@ -21,12 +22,19 @@ class SongServer {
  public:
   using LogFn = std::function<void(const std::string& line)>;
 
-  SongServer(std::filesystem::path folder, LogFn log);
+  struct Limits {
+    double headerSeconds = 5;      // from accepting a connection to the end of its request header
+    int connectionsPerClient = 4;  // open at once from one address; more are closed at once
+    int connections = 512;         // open at once in all
+  };
+
+  SongServer(std::filesystem::path folder, LogFn log) : SongServer(std::move(folder), std::move(log), Limits{}) {}
+  SongServer(std::filesystem::path folder, LogFn log, Limits limits);
   ~SongServer();
 
   // Binds host:port (0 picks a free port). Returns the port, or -1 with error set.
   int Bind(const std::string& host, int port, std::string& error);
-  // Serves until Stop; call after Bind.
+  // Serves until Stop (from another thread); call after Bind.
   void Listen();
   void Stop();
 
@@ -35,8 +43,8 @@ class SongServer {
 
  private:
   std::filesystem::path _folder;
-  LogFn _log;
-  std::unique_ptr<httplib::Server> _server;
+  struct State;  // the running daemon and what its callbacks share
+  std::unique_ptr<State> _state;
 };
 
 }  // namespace tools
