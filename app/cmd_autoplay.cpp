@@ -25,7 +25,6 @@
 #include "engine/prefs/preference_store.h"
 #include "flow/game_launch.h"
 #include "gameplay/autoplay_run.h"
-#include "gameplay/play_session.h"
 #include "songs/achievement_controller.h"
 #include "songs/song_controller.h"
 #include "songs/song_description.h"
@@ -152,20 +151,34 @@ bool TickUntil(engine::World& world, Pred done, double maxSeconds) {
 
 // A song of the catalogue, downloaded if need be and loaded in the version the game picks.
 std::string LoadCatalogueSong(engine::World& world, const std::string& id) {
-  game::PlaySession::CreateSongObjects();
+  {
+    engine::BuildScope scope;
+    engine::GameObject::Create("Achievements")->AddComponent<game::AchievementController>()->GetListAchievementData();
+    engine::GameObject::Create("Songs")->AddComponent<game::SongList>()->SongDescriptions =
+        game::SongDescription::LoadCatalogue();
+    engine::GameObject::Create("Song Controller")->AddComponent<game::SongController>();
+  }
   world.Tick(kStep);
   auto song = game::SongList::GetSong(id);
   if (!song) return "no song '" + id + "' in the catalogue";
   game::SongController::PlayingSong = song;
-  bool quit = false;
-  return game::PlaySession::LoadPlayingSong(
-      [&] {
-        world.Tick(kStep);
-        // Packages open and download on worker threads: give them the time the frames stand for.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return true;
-      },
-      120, quit);
+  bool done = false, ok = false;
+  song->OnTotalFinish += [&](bool success) {
+    done = true;
+    ok = success;
+  };
+  song->LoadDataGameplay();
+  if (!TickUntil(world, [&] { return done; }, 120)) {
+    // Its handlers point into this frame.
+    song->RemoveTotalAction();
+    song->CancelDownloader();
+    song->CancelLoader();
+    return "loading '" + song->AssetID + "' took too long";
+  }
+  const bool full = song->UnlockedSong && song->UnlockedSong->GetValue();
+  if (!ok || !(full ? song->IsSongPlayable() : song->IsDemoPlayable()))
+    return "could not load the " + std::string(full ? "full" : "demo") + " version of '" + song->AssetID + "'";
+  return "";
 }
 
 // A song of our own from a file: it plays as the demo slot of a song that keeps nothing in the

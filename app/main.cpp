@@ -25,19 +25,27 @@ static void PrintHelp() {
   std::printf(
       "Tempo Trail %s - hop along the beat.\n\n"
       "Usage:\n"
-      "  tempotrail [--headless] [--frames N] [--stats] [--screenshot PATH [--at SECONDS]]\n"
-      "             [--render-test] [--print-steering] [--data-dir DIR] [--seed N]\n",
+      "  tempotrail [--headless [--size WxH]] [--frames N] [--stats]\n"
+      "             [--screenshot PATH [--at SECONDS] [--screen NAME]]\n"
+      "             [--ui-log] [--ui-tree PATH] [--render-test] [--print-steering] [--data-dir DIR] [--seed N]\n",
       TT_VERSION);
   for (const auto& c : Commands()) std::printf("  tempotrail %s\n", c.usage);
   std::printf(
       "\nOptions:\n"
       "  --headless       run without a window or sound device\n"
-      "                   (in the window: Escape or closing quits, F11 toggles full screen)\n"
+      "                   (in the window: Escape goes back, and quits on the home screen;\n"
+      "                   closing the window quits; F11 toggles full screen)\n"
+      "  --size WxH       the virtual screen of --headless in pixels (default 1080x2160)\n"
       "  --frames N       stop after N frames (a fixed 1/60 s step when headless)\n"
       "  --stats          print draw calls, triangles, frame CPU time percentiles and the\n"
       "                   audio clock error at exit\n"
       "  --screenshot PATH  save the frame as a PNG once the run's level time reaches\n"
       "                   --at SECONDS (default 0; game time with --render-test), then quit\n"
+      "  --ui-log         print a line per screen shown or hidden and per accepted click\n"
+      "  --ui-tree PATH   keep PATH up to date with the screen stack and every visible button:\n"
+      "                   its path, text and rectangle in window pixels from the top left\n"
+      "  --screen NAME    with --screenshot: --at counts the seconds the screen NAME (UIHome,\n"
+      "                   UIRevive...) has been on top instead of the run's level time\n"
       "  --render-test    show a small fixed scene that exercises the renderer\n"
       "  --print-steering print a line a frame: the run's state, level time and the\n"
       "                   character's lateral position\n"

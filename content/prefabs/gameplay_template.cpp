@@ -3,7 +3,6 @@
 #include "arena/arena_controller.h"
 #include "arena/arena_path_controller.h"
 #include "content/looks/map_schemes.h"
-#include "content/looks/run_readout.h"
 #include "content/prefabs/character_prefab.h"
 #include "content/prefabs/map_prefab.h"
 #include "content/prefabs/prefab_parts.h"
@@ -131,7 +130,6 @@ GameplayController* BuildGameplayTemplate(engine::GameObject* parent) {
   score->GreatParticle = AddEffect(character, "Great Burst", kGreatBurstLook, glm::vec3(0, 1.5f, 0));
   score->GreatParticle->gameObject()->SetActive(true);
   controller->ScoreController = score;
-  BuildRunReadout(scoreObject);
 
   auto* mapObject = engine::GameObject::Create("Map", root);
   auto* map = mapObject->AddComponent<MapController>();
