@@ -1,6 +1,7 @@
 // `tempotrail [options]`: the game. It runs the launch (preferences in the data folder) and then
 // the frame loop: in a window with the GLES3 renderer, or headless with the null renderer.
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
@@ -14,15 +15,18 @@
 #include "engine/core/application.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
+#include "engine/input/input_simulator.h"
+#include "engine/input/input_system.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_stats.h"
 #include "engine/render/world_renderer.h"
 #include "flow/game_launch.h"
 #include "gameplay/gameplay_controller.h"
-#include "gameplay/play_session.h"
+#include "framework/ui/base_ui_controller.h"
+#include "framework/ui/ui_automation.h"
 #include "gameplay/player_controller.h"
-#include "songs/song_controller.h"
+#include "screens/first_loading.h"
 
 namespace app {
 
@@ -36,10 +40,48 @@ struct RunOptions {
   bool stats = false;
   bool renderTest = false;
   bool printSteering = false;
+  bool uiLog = false;
+  std::string uiTree;
+  glm::ivec2 size{1080, 2160};  // the virtual screen of a headless run
+  bool sizeGiven = false;
   std::optional<long long> frames;
   std::string screenshot;
   std::optional<double> screenshotAt;
+  std::string screen;  // the screenshot's clock: seconds this screen has been on top
 };
+
+// Escape (the back key) on the home screen with nothing above it quits; elsewhere it is the
+// screens' back key. stackBefore: the stack's height before the frame that saw the key.
+size_t StackHeight() {
+  const auto* controller = engine::World::Current()->FindObjectOfType<game::KivBaseUIController>();
+  if (!controller || controller->UIStack.size() != 1 || !controller->UIStack.back()) return 0;
+  return controller->UIStack.back()->IsShow ? 1 : 0;
+}
+
+bool BackQuits(size_t stackBefore) {
+  if (stackBefore != 1 || !engine::World::Current()->Service<engine::InputSystem>().backKeyDown()) return false;
+  // The start-up screen still covers the menus.
+  const auto* splash = engine::World::Current()->FindObjectOfType<game::FirstLoading>();
+  return !splash || !splash->IsShow;
+}
+
+// Seconds the named screen has been on top of the stack; -1 while it is not.
+std::function<double()> ScreenClock(std::string name) {
+  return [name = std::move(name), since = -1.0]() mutable {
+    const auto* controller = engine::World::Current()->FindObjectOfType<game::KivBaseUIController>();
+    const bool top = controller && !controller->UIStack.empty() && controller->UIStack.back() &&
+                     controller->UIStack.back()->gameObject()->name == name;
+    const double now = engine::World::Current()->clock().time;
+    if (!top) return since = -1.0;
+    if (since < 0) since = now;
+    return now - since;
+  };
+}
+
+void SetUpAutomation(engine::World& world, const RunOptions& o) {
+  if (o.uiLog) game::UiAutomation::SetLog(stdout);
+  if (!o.uiTree.empty()) world.Service<game::UiAutomation>().SetTreeFile(o.uiTree);
+}
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -52,21 +94,27 @@ int RunHeadless(const RunOptions& o) {
   {
     engine::World world;
     auto& renderer = world.Service<engine::WorldRenderer>();
-    renderer.SetBackend(std::make_unique<engine::NullRenderBackend>());
-    if (std::string error = game::GameLaunch::Start(DataDir()); !error.empty()) {
+    renderer.SetBackend(std::make_unique<engine::NullRenderBackend>(o.size));
+    engine::InputSimulator::Install(world).SetScreen(glm::vec2(o.size));
+    SetUpAutomation(world, o);
+    const std::string error = o.renderTest ? game::GameLaunch::Start(DataDir()) : game::GameLaunch::StartGame(DataDir());
+    if (!error.empty()) {
       std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
       return 1;
     }
     if (o.renderTest) BuildRenderTestScene();
     auto& audio = world.Service<engine::AudioSystem>();
     auto start = Clock::now();
-    for (long long f = 0; f < total; ++f) {
+    long long f = 0;
+    for (; f < total; ++f) {
       const auto frameStart = Clock::now();
+      const size_t stack = StackHeight();
       world.Tick(step);
+      if (BackQuits(stack)) break;
       const auto& c = renderer.lastCounts();
       stats.Add({c.drawCalls, c.triangles, MsSince(frameStart), audio.lastClockErrorSeconds() * 1000.0});
     }
-    std::printf("headless: %lld frames, %.3f s of game time, %.1f ms wall\n", total, world.clock().time,
+    std::printf("headless: %lld frames, %.3f s of game time, %.1f ms wall\n", f, world.clock().time,
                 MsSince(start));
   }
   // After the world: whatever its objects wrote while being destroyed is in the file too.
@@ -98,43 +146,35 @@ void PrintSteering(engine::World& world) {
   std::fflush(stdout);
 }
 
-void PrintResult(const game::AutoplayResult& result, double wallMs) {
-  std::printf("%s", game::ResultText(result, wallMs).c_str());
-  std::fflush(stdout);
-}
-
 int RunWindow(const RunOptions& o) {
   auto loop = WindowLoop::Open();
   if (!loop) return 1;
   loop->screenshot = o.screenshot;
   loop->screenshotAt = o.screenshotAt.value_or(0);
   loop->frameLimit = o.frames;
-  int exitCode = 0;
+  loop->escapeQuits = o.renderTest;
   {
     engine::World world;
     loop->Attach(world);
-    if (std::string launch = game::GameLaunch::Start(DataDir()); !launch.empty()) {
-      std::fprintf(stderr, "tempotrail: %s\n", launch.c_str());
+    SetUpAutomation(world, o);
+    const std::string error = o.renderTest ? game::GameLaunch::Start(DataDir()) : game::GameLaunch::StartGame(DataDir());
+    if (!error.empty()) {
+      std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
       return 1;
     }
     if (o.renderTest) {
       BuildRenderTestScene();
-      while (loop->Frame()) {
-      }
     } else {
-      // The screenshot waits for the level's time: nothing before the run has started.
-      loop->screenshotClock = LevelTime;
-      game::PlaySession::CreateSongObjects();
-      game::PlaySession session(world, [&] {
-        const bool more = loop->Frame();
-        if (o.printSteering) PrintSteering(world);
-        return more;
-      });
-      if (std::string error = session.Run(PrintResult); !error.empty()) {
-        std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
-        exitCode = 1;
-      }
-      game::SongController::PlayingSong.reset();
+      // With --at the screenshot waits for the level's time (the run starts at a touch); with
+      // --screen for that screen to have been on top that long; else the first frame is saved.
+      if (!o.screen.empty())
+        loop->screenshotClock = ScreenClock(o.screen);
+      else if (o.screenshotAt)
+        loop->screenshotClock = LevelTime;
+    }
+    for (size_t stack = StackHeight(); loop->Frame(); stack = StackHeight()) {
+      if (o.printSteering) PrintSteering(world);
+      if (BackQuits(stack)) break;
     }
   }
   engine::PreferenceStore::Close();
@@ -144,7 +184,7 @@ int RunWindow(const RunOptions& o) {
     std::fprintf(stderr, "tempotrail: the run ended before the screenshot's time; nothing saved\n");
     return 1;
   }
-  return exitCode;
+  return 0;
 }
 
 }  // namespace
@@ -166,6 +206,24 @@ int RunGame(const Args& args) {
       o.stats = true;
     } else if (a == "--print-steering") {
       o.printSteering = true;
+    } else if (a == "--screen") {
+      const std::string* v = value();
+      if (!v || v->empty()) return UsageError("option '--screen' needs a screen name");
+      o.screen = *v;
+    } else if (a == "--ui-log") {
+      o.uiLog = true;
+    } else if (a == "--ui-tree") {
+      const std::string* v = value();
+      if (!v || v->empty()) return UsageError("option '--ui-tree' needs a file name");
+      o.uiTree = *v;
+    } else if (a == "--size") {
+      const std::string* v = value();
+      int w = 0, h = 0;
+      char extra = 0;
+      if (!v || std::sscanf(v->c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384)
+        return UsageError("--size takes WIDTHxHEIGHT in pixels (16 to 16384), not '" + (v ? *v : std::string()) + "'");
+      o.size = {w, h};
+      o.sizeGiven = true;
     } else if (a == "--render-test") {
       o.renderTest = true;
     } else if (a == "--frames") {
@@ -192,9 +250,11 @@ int RunGame(const Args& args) {
     }
   }
   if (o.screenshotAt && o.screenshot.empty()) return UsageError("--at needs --screenshot PATH");
+  if (!o.screen.empty() && o.screenshot.empty()) return UsageError("--screen needs --screenshot PATH");
   if (o.headless && o.printSteering) return UsageError("--print-steering needs the window; drop --headless");
+  if (!o.headless && o.sizeGiven) return UsageError("--size sets the virtual screen of --headless; resize the window instead");
   if (o.headless && !o.screenshot.empty()) return UsageError("--screenshot needs the window; drop --headless");
-  ApplyCommonOptions(o.common);
+  if (!ApplyCommonOptionsOrSay(o.common)) return 1;
   return o.headless ? RunHeadless(o) : RunWindow(o);
 }
 

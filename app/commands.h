@@ -22,7 +22,8 @@ const std::vector<Command>& Commands();
 int RunGame(const Args& args);   // the game itself: `tempotrail [options]`
 int RunLevel(const Args& args);  // `tempotrail level FILE`
 int RunServe(const Args& args);  // `tempotrail serve DIR`
-int RunAutoplay(const Args& args);  // `tempotrail autoplay (--song ID | --package PATH | --onset FILE)`
+int RunAutoplay(const Args& args);
+int RunImport(const Args& args);  // `tempotrail import FILE...`  // `tempotrail autoplay (--song ID | --package PATH | --onset FILE)`
 
 // Prints "tempotrail: message" and a hint to stderr; returns 2.
 int UsageError(std::string_view message);
@@ -38,6 +39,9 @@ struct CommonOptions {
 // not a shared option; sets error when it is one but malformed.
 bool ParseCommonOption(const Args& args, size_t& i, CommonOptions& out, std::string& error);
 // Loads settings (shipped, data folder, environment, then the command line) and the resource root.
-void ApplyCommonOptions(const CommonOptions& options);
+// Returns "" or the message naming a setting whose value is unusable.
+std::string ApplyCommonOptions(const CommonOptions& options);
+// ApplyCommonOptions, printing its message; false when the command cannot go on.
+bool ApplyCommonOptionsOrSay(const CommonOptions& options);
 
 }  // namespace app

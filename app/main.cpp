@@ -1,10 +1,16 @@
 // tempotrail: the game, and its tools as subcommands.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/commands.h"
+#include "app/paths.h"
 #include "content/scenes/scenes.h"
+#include "engine/core/json_text.h"
+#include "engine/core/resources.h"
+#include "engine/core/settings.h"
 
 namespace app {
 
@@ -16,27 +22,62 @@ const std::vector<Command>& Commands() {
        " [--json] [--realtime] [--window [--stats] [--screenshot PATH [--at SECONDS]]]",
        "play one run with a bot that steers through simulated drags", RunAutoplay},
       {"serve", "serve DIR [--port P] [--host 127.0.0.1]", "serve the song packages of DIR over HTTP", RunServe},
+      {"import", "import FILE... [--out DIR] [--name TITLE] [--author NAME] [--json]", "turn audio files into songs of your own library", RunImport},
   };
   return commands;
+}
+
+// The variables come from the shipped settings, so the list is the one this build reads.
+static void PrintEnvironment() {
+  const std::filesystem::path file = ShippedDataDir() / "resources" / "settings.json";
+  std::printf(
+      "\nEnvironment:\n"
+      "  TEMPOTRAIL_DATA_DIR    the persistent data folder (as --data-dir)\n"
+      "  TEMPOTRAIL_ASSETS_DIR  the shipped assets folder\n"
+      "  TEMPOTRAIL_<SETTING>   overrides a setting of %s (an empty value\n"
+      "                         overrides nothing):\n",
+      file.c_str());
+  auto text = engine::ReadTextFile(file);
+  nlohmann::json settings = engine::ParseJson(text.value_or(""));
+  if (!settings.is_object()) return;
+  std::string line = "   ";
+  for (const auto& item : settings.items()) {
+    const std::string name = engine::Settings::EnvironmentName(item.key());
+    if (line.size() + name.size() > 78) {
+      std::printf("%s\n", line.c_str());
+      line = "   ";
+    }
+    line += " " + name;
+  }
+  std::printf("%s\n", line.c_str());
 }
 
 static void PrintHelp() {
   std::printf(
       "Tempo Trail %s - hop along the beat.\n\n"
       "Usage:\n"
-      "  tempotrail [--headless] [--frames N] [--stats] [--screenshot PATH [--at SECONDS]]\n"
-      "             [--render-test] [--print-steering] [--data-dir DIR] [--seed N]\n",
+      "  tempotrail [--headless [--size WxH]] [--frames N] [--stats]\n"
+      "             [--screenshot PATH [--at SECONDS] [--screen NAME]]\n"
+      "             [--ui-log] [--ui-tree PATH] [--render-test] [--print-steering] [--data-dir DIR] [--seed N]\n",
       TT_VERSION);
   for (const auto& c : Commands()) std::printf("  tempotrail %s\n", c.usage);
   std::printf(
       "\nOptions:\n"
       "  --headless       run without a window or sound device\n"
-      "                   (in the window: Escape or closing quits, F11 toggles full screen)\n"
+      "                   (in the window: Escape goes back, and quits on the home screen;\n"
+      "                   closing the window quits; F11 toggles full screen)\n"
+      "  --size WxH       the virtual screen of --headless in pixels (default 1080x2160)\n"
       "  --frames N       stop after N frames (a fixed 1/60 s step when headless)\n"
       "  --stats          print draw calls, triangles, frame CPU time percentiles and the\n"
       "                   audio clock error at exit\n"
-      "  --screenshot PATH  save the frame as a PNG once the run's level time reaches\n"
-      "                   --at SECONDS (default 0; game time with --render-test), then quit\n"
+      "  --screenshot PATH  save the first frame as a PNG, then quit; with --at SECONDS\n"
+      "                   the frame once the run's level time reaches it (game time with\n"
+      "                   --render-test)\n"
+      "  --ui-log         print a line per screen shown or hidden and per accepted click\n"
+      "  --ui-tree PATH   keep PATH up to date with the screen stack and every visible button:\n"
+      "                   its path, text and rectangle in window pixels from the top left\n"
+      "  --screen NAME    with --screenshot: --at counts the seconds the screen NAME (UIHome,\n"
+      "                   UIRevive...) has been on top instead of the run's level time\n"
       "  --render-test    show a small fixed scene that exercises the renderer\n"
       "  --print-steering print a line a frame: the run's state, level time and the\n"
       "                   character's lateral position\n"
@@ -46,6 +87,7 @@ static void PrintHelp() {
       "  --help           show this help\n"
       "  --version        show the version\n\nCommands:\n");
   for (const auto& c : Commands()) std::printf("  %-10s %s\n", c.name, c.summary);
+  PrintEnvironment();
 }
 
 }  // namespace app

@@ -51,11 +51,11 @@ std::unique_ptr<WindowLoop> WindowLoop::Open() {
     std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
     return nullptr;
   }
-  // Until the screens handle the back key, Escape quits.
-  window->AddListener([win](const SDL_Event& e) {
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) win->RequestQuit();
-  });
   std::unique_ptr<WindowLoop> loop(new WindowLoop);
+  auto* self = loop.get();
+  window->AddListener([win, self](const SDL_Event& e) {
+    if (self->escapeQuits && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) win->RequestQuit();
+  });
   loop->_window = std::move(window);
   loop->_rumble = engine::ControllerRumble::Install(*loop->_window);
   loop->_backend = std::move(backend);

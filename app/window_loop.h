@@ -43,6 +43,8 @@ class WindowLoop {
   bool Frame(std::optional<double> dt = std::nullopt);
 
   std::optional<long long> frameLimit;
+  // Escape closes the window (a run on its own); the game leaves Escape to its screens.
+  bool escapeQuits = true;
   bool shot() const { return _shot; }
   bool failed() const { return _failed; }
   const engine::RenderStats& stats() const { return _stats; }

@@ -11,6 +11,8 @@ pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis og
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2 egl)
 pkg_check_modules(AUBIO REQUIRED IMPORTED_TARGET aubio)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(EBUR128 REQUIRED IMPORTED_TARGET libebur128)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_package(nlohmann_json REQUIRED)
 find_package(GTest REQUIRED)
@@ -27,3 +29,8 @@ target_compile_definitions(tt_deps_engine INTERFACE GLM_FORCE_CXX17 GLM_FORCE_SI
 
 add_library(tt_deps_framework INTERFACE)
 target_link_libraries(tt_deps_framework INTERFACE PkgConfig::ZLIB PkgConfig::NETTLE)
+
+# The music importer: decoding (libsndfile), beat and onset detection (aubio), loudness
+# (libebur128), content hashes (nettle). None of them reaches the engine.
+add_library(tt_deps_importer INTERFACE)
+target_link_libraries(tt_deps_importer INTERFACE PkgConfig::SNDFILE PkgConfig::AUBIO PkgConfig::EBUR128 PkgConfig::NETTLE)

@@ -1,7 +1,7 @@
 #pragma once
 // GameLaunch: what a launch does before its first frame: check the build configuration the game
-// cannot run without, open the player's preferences in the data folder and bring up the launch
-// scene's preferences component (until the launch scene's builder does that itself).
+// cannot run without and open the player's preferences in the data folder; then either load the
+// launch scene (the game) or bring up the preferences component alone (tools that play one run).
 #include <filesystem>
 #include <string>
 
@@ -11,6 +11,11 @@ class GameLaunch {
  public:
   // Runs in the current world. "" when the game can run; otherwise why it must not start.
   static std::string Start(const std::filesystem::path& dataDir);
+  // The game: the same checks, then the "Loading Scene", which holds the preferences component.
+  static std::string StartGame(const std::filesystem::path& dataDir);
+
+ private:
+  static std::string OpenStore(const std::filesystem::path& dataDir);
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/random.h"
 #include "framework/core/event_id.h"
 #include "songs/achievement_controller.h"
+#include "songs/song_controller.h"
 
 namespace game {
 
@@ -33,6 +34,9 @@ void SongList::OnDestroy() {
 void SongList::OnUnlockSong(const Payload&) { AchievementController::UpdateAchievementUnlockSong(1); }
 
 std::shared_ptr<SongInfo> SongList::GetSong(std::string_view assetID) {
+  // The song of exactly that id first: "abc1" must not find "abc10" listed before it.
+  for (const auto& song : Instance()->SongInfos)
+    if (song->AssetID == assetID) return song;
   for (const auto& song : Instance()->SongInfos)
     if (song->AssetID.find(assetID) != std::string::npos) return song;
   return nullptr;
@@ -51,6 +55,12 @@ std::shared_ptr<SongInfo> SongList::GetRandomSong(std::string_view withoutID) {
     if (song->AssetID.find(withoutID) == std::string::npos) candidates.push_back(song);
   if (candidates.empty()) return nullptr;
   return candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+}
+
+void SongList::ReleaseUnusedSongs() {
+  if (!Instance()) return;
+  for (const auto& song : Instance()->SongInfos)
+    if (song != SongController::PlayingSong && song != SongController::PreviousSong) song->ReleaseLoaded();
 }
 
 }  // namespace game

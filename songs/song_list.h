@@ -21,13 +21,17 @@ class SongList : public KivMonoSingleton<SongList> {
   // In catalogue order.
   std::vector<std::shared_ptr<SongInfo>> SongInfos;
 
-  // The first song whose AssetID contains assetID ("" matches the first song), or null.
+  // The song whose AssetID is assetID, else the first whose AssetID contains it ("" matches the
+  // first song), or null.
   static std::shared_ptr<SongInfo> GetSong(std::string_view assetID);
   // "SongName - Author", or "" when no song matches.
   static std::string GetSongName(std::string_view assetID);
   // A uniformly drawn song whose AssetID does not contain withoutID; null when there is none
   // (fewer than two songs, or an empty withoutID, which every id contains).
   static std::shared_ptr<SongInfo> GetRandomSong(std::string_view withoutID);
+  // Memory stays flat however many songs are played: the loaded versions of every song but the
+  // playing and the previous one are released (a song still loading keeps what it gets).
+  static void ReleaseUnusedSongs();
 
   void OnUnlockSong(const Payload& sender);
 

@@ -1,12 +1,15 @@
 #include "content/scenes/scenes.h"
 
 #include "content/scenes/gameplay_scene.h"
+#include "content/scenes/menu_scenes.h"
 #include "content/ui/theme.h"
 
 namespace game::content {
 
 void RegisterScenes() {
   ui::InstallTheme();
+  RegisterLoadingScene();
+  RegisterMainScene();
   RegisterGameplayScene();
 }
 

@@ -163,8 +163,11 @@ HomeScroller* BuildPage(engine::GameObject* pages, const char* category) {
   scroll->horizontal = false;
   scroll->movementType = engine::ScrollRect::MovementType::Unrestricted;
   scroll->decelerationRate = 0.05f;
+  // The focus line sits one (shrunken) row below the list's top, so the row before the focused
+  // one shows above it. The content hangs from the line: at rest (y 0) its first row is on it.
   const float focusTop = -(st::kRowHeight * 0.85f + st::kRowSpacing);
-  engine::GameObject* content = Place("ScrollContent", list, {0.5f, 1}, {0.5f, 1}, {0, focusTop}, {st::kRowWidth, 0});
+  engine::GameObject* line = Place("FocusLine", list, {0.5f, 1}, {0.5f, 1}, {0, focusTop}, {st::kRowWidth, 0});
+  engine::GameObject* content = Place("ScrollContent", line, {0.5f, 1}, {0.5f, 1}, {0, 0}, {st::kRowWidth, 0});
   scroll->content = content->rectTransform();
   auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
   layout->spacing = st::kRowSpacing;
@@ -172,7 +175,7 @@ HomeScroller* BuildPage(engine::GameObject* pages, const char* category) {
   layout->childScaleHeight = true;
   layout->fitContentHeight = true;
   engine::GameObject* focus =
-      Place("CenterElement", list, {0.5f, 1}, {0.5f, 1}, {0, focusTop}, {st::kRowWidth, st::kRowHeight});
+      Place("CenterElement", line, {0.5f, 1}, {0.5f, 1}, {0, 0}, {st::kRowWidth, st::kRowHeight});
   auto* motion = list->AddComponent<HomeScrollerVertical>();
   motion->ScrollRect = scroll;
   motion->LayoutGroup = layout;

@@ -1,13 +1,14 @@
 #pragma once
 // AssetBundle: a song package (a zip archive holding one audio file and one text) opened and
 // loaded off the main thread. Opening reads and checks the archive (a zip, a text entry and an
-// audio entry whose header decodes); loading makes a TextAsset of each text entry and decodes each
-// audio entry to an AudioClip. Entry names only name assets; nothing is ever written from them.
+// audio entry whose header decodes); loading makes a TextAsset of each text entry and an AudioClip
+// of each audio entry (songs streamed from the entry's bytes, short sounds decoded). Entry names only name assets; nothing is ever written from them.
 //
 //   auto open = AssetBundle::LoadFromFileAsync(path);   // completes on the main thread
 //   ... open->assetBundle() (null when the file cannot be opened), open->error()
 //   auto load = bundle->LoadAllAssetsAsync();           // load->allAssets()
 //   auto done = bundle->UnloadAsync(true);              // with its loaded assets
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -71,6 +72,8 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   // Opens a package from its bytes on the calling thread (the worker uses it; so do tools and tests).
   // Null with error set when the bytes are not a usable package.
   static std::shared_ptr<AssetBundle> OpenFromMemory(std::string name, std::string bytes, std::string& error);
+  // The largest package file (and uncompressed contents) that is opened at all.
+  static uint64_t MaxPackageBytes();
   // The package's text entry, for tools that read the onset text without loading the audio.
   const Entry* TextEntry() const;
 

@@ -144,7 +144,46 @@ std::shared_ptr<AudioClip> DecodeVorbis(std::string name, std::string_view bytes
   return std::make_shared<AudioClip>(std::move(name), reader->sampleRate(), channels, std::move(samples));
 }
 
+class VorbisStreamDecoder final : public AudioStreamDecoder {
+ public:
+  VorbisStreamDecoder(std::shared_ptr<const std::string> bytes, std::unique_ptr<OggVorbisReader> reader)
+      : _bytes(std::move(bytes)), _reader(std::move(reader)) {}
+  long Read(float* out, long maxFrames) override {
+    std::string error;
+    return _reader->Read(out, maxFrames, error);
+  }
+  bool Seek(int64_t frame) override { return _reader->Seek(frame); }
+
+ private:
+  std::shared_ptr<const std::string> _bytes;  // what the reader reads
+  std::unique_ptr<OggVorbisReader> _reader;
+};
+
 }  // namespace
+
+std::shared_ptr<AudioClip> LoadAudio(std::string name, std::shared_ptr<const std::string> bytes, std::string& error,
+                                     const std::function<bool(float)>& progress) {
+  if (!bytes) {
+    error = "no audio";
+    return nullptr;
+  }
+  if (DetectAudioFormat(*bytes) == AudioFormat::OggVorbis) {
+    auto reader = OggVorbisReader::Open(*bytes, error);
+    if (!reader) return nullptr;
+    if (reader->frames() > static_cast<int64_t>(kStreamAboveSeconds * reader->sampleRate())) {
+      const int rate = reader->sampleRate(), channels = reader->channels();
+      const auto frames = static_cast<size_t>(reader->frames());
+      auto open = [bytes]() -> std::unique_ptr<AudioStreamDecoder> {
+        std::string ignored;
+        auto r = OggVorbisReader::Open(*bytes, ignored);
+        if (!r) return nullptr;
+        return std::make_unique<VorbisStreamDecoder>(bytes, std::move(r));
+      };
+      return std::make_shared<AudioClip>(std::move(name), rate, channels, frames, std::move(open));
+    }
+  }
+  return DecodeAudio(std::move(name), *bytes, error, progress);
+}
 
 AudioFormat DetectAudioFormat(std::string_view bytes) {
   if (bytes.size() >= 4 && bytes.substr(0, 4) == "OggS") return AudioFormat::OggVorbis;

@@ -4,6 +4,7 @@
 //
 // What a backend does, on whatever thread it likes:
 //   mixer.Render(buffer, frames);                      // interleaved float stereo, 48 kHz
+//                                                      // (mixer.Advance(frames) if it listens not)
 //   mixer.ReportPlayback(framesStillHeld, Now());      // rendered but not yet heard, and when
 // framesStillHeld counts everything given to the device that the listener has not heard: for a
 // callback device, the buffer just filled plus any queue behind the hardware. Now() is the time
@@ -27,6 +28,10 @@ class AudioDevice {
   // Main thread, once per frame at the input step, before the clock is sampled.
   virtual void Pump() {}
   virtual double Now() const = 0;
+  // True when the reports are exact in Now()'s time base, so there is no rate to measure.
+  virtual bool isExact() const { return false; }
+  // False for an output nobody hears: the mixer then advances its voices without mixing.
+  virtual bool listens() const { return true; }
 };
 
 }  // namespace engine

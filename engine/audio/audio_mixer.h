@@ -11,12 +11,17 @@
 // (pitch scales the step), multiplied by its volume and summed; the sum times the master volume is
 // clamped to [-1, 1] (an overfull mix distorts instead of wrapping; sources leave headroom).
 // Mono clips feed both channels; of clips with more than two channels the first two are used.
+//
+// Streamed clips: while a listening device renders, each voice playing one decodes it through an
+// AudioStream of its own. When nothing listens (the null device), Advance moves every voice on
+// exactly as Render would, without mixing or decoding anything.
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_stream.h"
 
 namespace engine {
 
@@ -56,6 +61,13 @@ class AudioMixer {
     double clipFrame = 0;  // heard position in the clip, fractional
   };
   VoiceStatus Status(VoiceId id);
+  // For tests and tools: waits (up to `seconds`) until a streamed voice has `frames` frames
+  // decoded from where it last started, or its clip ends before. True at once without a stream.
+  bool WaitForStream(VoiceId id, int64_t frames, double seconds);
+
+  // Whether the device renders for a listener. Without one, streamed clips are not decoded.
+  void SetListening(bool listening);
+  bool listening() const { return _listening; }
 
   void SetMasterVolume(float volume);
   float masterVolume() const { return _masterVolume; }
@@ -78,6 +90,8 @@ class AudioMixer {
   // --- Device thread ---
   // Fills frames x 2 interleaved samples.
   void Render(float* out, int frames);
+  // What Render does to the voices and the output position, for a device nobody listens to.
+  void Advance(int frames);
   // After Render: the device still holds bufferedFrames of what it was given (not yet heard), as
   // of timestamp on its own time base.
   void ReportPlayback(int64_t bufferedFrames, double timestamp);
@@ -99,16 +113,25 @@ class AudioMixer {
     double step = 1;
     int64_t renderedSinceAnchor = 0;
     int64_t endOut = 0;  // output frame where an Ended voice ran out of samples
+    // A streamed clip's decoding, and the line frame of clip frame 0 of the lap being played.
+    std::shared_ptr<AudioStream> stream;
+    int64_t lapBase = 0;
   };
 
   Voice* Get(VoiceId id);
   double HeardClipFrame(const Voice& v) const;
   void Settle(Voice& v);
+  // Marks the voice to start at its position at the next block, its stream with it.
+  void Restart(Voice& v);
+  void BeginBlock(Voice& v, int64_t blockStart);
   void MixVoice(Voice& v, float* out, int frames, int64_t blockStart);
+  void MixStreamed(Voice& v, float* out, int frames, int64_t blockStart);
+  void AdvanceVoice(Voice& v, int frames, int64_t blockStart);
 
   std::mutex _lock;
   std::vector<Voice> _voices;
   float _masterVolume = 1;
+  bool _listening = true;
   double _heardFrame = 0;
   int64_t _rendered = 0;
   Playback _playback;

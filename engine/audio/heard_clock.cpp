@@ -6,8 +6,10 @@
 namespace engine {
 
 double HeardClock::Sample(const Report& report, double now) {
+  if (!_exact) _rate.Add(report.position, report.at);
+  const double rate = this->rate();
   // The device position as of now: it kept playing since the report, but not past what it holds.
-  const double target = std::min(report.position + std::max(0.0, now - report.at), report.limit);
+  const double target = std::min(report.position + rate * std::max(0.0, now - report.at), report.limit);
   if (!_started) {
     _started = true;
     _lastNow = now;
@@ -16,7 +18,7 @@ double HeardClock::Sample(const Report& report, double now) {
   }
   const double elapsed = std::max(0.0, now - _lastNow);
   _lastNow = now;
-  _current += elapsed;
+  _current += elapsed * rate;
   const double error = target - _current;
   _lastError = error;
   if (std::abs(error) > kSnapSeconds)

@@ -1,7 +1,10 @@
 #pragma once
 // HeardClock: the smooth, monotonic position of what the listener hears, from the coarse reports
-// an output device gives once per buffer. It follows a steady clock between reports, decays its
-// error toward the device's position, snaps when the error is large, and never runs backwards.
+// an output device gives once per buffer. It follows a steady clock between reports, at the rate
+// the device is measured to consume audio, decays its error toward the device's position, snaps
+// when the error is large, and never runs backwards.
+#include "engine/audio/device_rate.h"
+
 namespace engine {
 
 class HeardClock {
@@ -23,6 +26,11 @@ class HeardClock {
 
   // Advances to `now` (same time base as Report::at) and returns the heard position.
   double Sample(const Report& report, double now);
+  // For a device whose reports are exact in its own time base (the null device): rate 1, always.
+  void SetExactDevice(bool exact) { _exact = exact; }
+  // Forgets the measured rate (a new device, a new time base).
+  void ResetRate() { _rate.Reset(); }
+  double rate() const { return _exact ? 1.0 : _rate.rate(); }
   double position() const { return _output; }
   // How far the clock was from the device's position at the last Sample, before it corrected
   // itself (positive: the device was ahead).
@@ -34,6 +42,8 @@ class HeardClock {
   double _current = 0;  // follows the steady clock, pulled toward the device
   double _output = 0;   // what callers see: _current, held while it would run backwards
   double _lastError = 0;
+  bool _exact = false;
+  DeviceRate _rate;
 };
 
 }  // namespace engine

@@ -11,7 +11,6 @@ bool NullAudioDevice::Start(AudioMixer& mixer) {
   _mixer = &mixer;
   _startTime = _clock.realtime;
   _consumed = 0;
-  _buffer.assign(static_cast<size_t>(kBlockFrames) * AudioMixer::kChannels, 0.0f);
   return true;
 }
 
@@ -21,7 +20,7 @@ void NullAudioDevice::Pump() {
   const auto due = static_cast<int64_t>(std::llround((_clock.realtime - _startTime) * AudioMixer::kSampleRate));
   while (_consumed < due) {
     const int n = static_cast<int>(std::min<int64_t>(due - _consumed, kBlockFrames));
-    _mixer->Render(_buffer.data(), n);
+    _mixer->Advance(n);
     _consumed += n;
   }
   _mixer->ReportPlayback(0, Now());

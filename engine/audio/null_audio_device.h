@@ -1,9 +1,8 @@
 #pragma once
 // NullAudioDevice: an output that hears everything at once, in step with the world's real clock:
 // each frame consumes exactly the frames of the real time that passed, so music time is
-// deterministic in headless runs and tests.
+// deterministic in headless runs and tests. Nobody listens, so nothing is mixed.
 #include <cstdint>
-#include <vector>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/time.h"
@@ -18,6 +17,8 @@ class NullAudioDevice final : public AudioDevice {
   void Stop() override { _mixer = nullptr; }
   void Pump() override;
   double Now() const override { return _clock.realtime; }
+  bool isExact() const override { return true; }
+  bool listens() const override { return false; }
   int64_t consumedFrames() const { return _consumed; }
 
  private:
@@ -26,7 +27,6 @@ class NullAudioDevice final : public AudioDevice {
   AudioMixer* _mixer = nullptr;
   double _startTime = 0;
   int64_t _consumed = 0;
-  std::vector<float> _buffer;
 };
 
 }  // namespace engine

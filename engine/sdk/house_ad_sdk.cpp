@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
@@ -250,6 +252,8 @@ void HouseAdSdk::ShowPanel(bool visible) {
   if (!_panel && visible) {
     GameObject* root = GameObject::CreateUI("HouseAdPanel");
     Stretch(root->rectTransform());
+    // Over everything the game draws.
+    root->AddComponent<Canvas>()->sortingOrder = kPanelSortingOrder;
     _panelGroup = root->AddComponent<CanvasGroup>();
     root->AddComponent<Image>()->color = Color(0.05f, 0.05f, 0.08f, 0.96f);
     GameObject* headline = GameObject::CreateUI("Headline", root);
@@ -261,6 +265,7 @@ void HouseAdSdk::ShowPanel(bool visible) {
     rt->anchoredPosition = {-40, -40};
     rt->sizeDelta = {320, 120};
     close->AddComponent<Image>()->color = Color(1, 1, 1, 0.2f);
+    close->AddComponent<Button>()->onClick.AddListener([this] { Close(); });
     _closeLabel = GameObject::CreateUI("Label", close)->AddComponent<TextLabel>();
     _world.DontDestroyOnLoad(root);
     _panel = root;

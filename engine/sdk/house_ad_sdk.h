@@ -23,6 +23,7 @@ class TextLabel;
 class HouseAdSdk final : public AdSdk, public WorldService {
  public:
   static constexpr const char* kNetworkName = "House";
+  static constexpr int kPanelSortingOrder = 1000;
 
   explicit HouseAdSdk(World& world);
 

@@ -4,7 +4,7 @@ namespace engine {
 
 void Button::OnPointerClick(PointerEventData& data) {
   if (data.button != PointerButton::Left || !isActiveAndEnabled() || !IsInteractable()) return;
-  onClick.Invoke();
+  Click([this] { onClick.Invoke(); });
 }
 
 }  // namespace engine

@@ -8,10 +8,8 @@
 #include "engine/core/transform.h"
 #include "engine/render/texture_registry.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/font_atlas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_mask.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_effects.h"
 #include "engine/ui/ui_clip.h"
@@ -89,65 +87,20 @@ void CanvasRenderer::Collect(std::vector<const Canvas*>& canvases, glm::ivec2 sc
                              RenderFrame& frame) {
   _frame = &frame;
   _textures = &textures;
-  // Insertion sort: stable and, unlike std::stable_sort, allocation-free.
-  for (size_t i = 1; i < canvases.size(); ++i)
-    for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
-      std::swap(canvases[j], canvases[j - 1]);
+  _layout.Build(canvases, screen);
+  for (const UiNode& node : _layout.nodes()) {
+    if (node.alpha <= 0) continue;
+    _clip = node.clip;
+    _clipping = node.clipped;
+    for (const auto& c : node.object->components()) {
+      if (!c->IsAlive() || !c->enabled()) continue;
+      if (const auto* image = dynamic_cast<const Image*>(c.get()))
+        DrawImage(*image, node.toScreen, node.rect, node.alpha);
+      else if (const auto* label = dynamic_cast<const TextLabel*>(c.get()))
+        DrawText(*label, node.toScreen, node.rect, node.alpha);
+    }
+  }
   _clipping = false;
-  for (const Canvas* canvas : canvases) {
-    const float scale = canvas->ScaleFactor(screen);
-    const glm::mat3 m(scale, 0, 0, 0, scale, 0, 0, 0, 1);
-    const UiRect rect{{0, 0}, glm::vec2(screen) / scale};
-    float alpha = 1;
-    if (const auto* group = canvas->GetComponent<CanvasGroup>()) alpha = group->alpha;
-    const GameObject* go = canvas->gameObject();
-    // The canvas itself fills the screen; its own graphics and children are laid out inside.
-    if (const auto* image = go->GetComponent<Image>(); image && image->enabled()) DrawImage(*image, m, rect, alpha);
-    if (const auto* label = go->GetComponent<TextLabel>(); label && label->enabled()) DrawText(*label, m, rect, alpha);
-    for (const auto& child : go->children()) Walk(child.get(), m, rect, alpha);
-  }
-}
-
-void CanvasRenderer::Walk(const GameObject* go, const glm::mat3& parentMatrix, const UiRect& parentRect,
-                          float alpha) {
-  if (!go->activeSelf()) return;
-  if (const auto* group = go->GetComponent<CanvasGroup>()) alpha *= group->alpha;
-  if (alpha <= 0) return;
-  glm::mat3 m = parentMatrix;
-  UiRect rect = parentRect;
-  if (const RectTransform* rt = go->rectTransform()) {
-    const RectPlacement p = RectLayout::Place(*rt, parentRect);
-    m = parentMatrix * RectLayout::LocalMatrix(*rt, p);
-    rect = p.local;
-  }
-  const RectMask* mask = nullptr;
-  for (const auto& c : go->components()) {
-    if (!c->IsAlive() || !c->enabled()) continue;
-    if (const auto* image = dynamic_cast<const Image*>(c.get()))
-      DrawImage(*image, m, rect, alpha);
-    else if (const auto* label = dynamic_cast<const TextLabel*>(c.get()))
-      DrawText(*label, m, rect, alpha);
-    else if (const auto* found = dynamic_cast<const RectMask*>(c.get()))
-      mask = found;
-  }
-  if (!mask) {
-    for (const auto& child : go->children()) Walk(child.get(), m, rect, alpha);
-    return;
-  }
-  const UiRect outer = _clip;
-  const bool wasClipping = _clipping;
-  UiRect bounds{glm::vec2(1e30f), glm::vec2(-1e30f)};
-  for (glm::vec2 corner : {rect.min, glm::vec2(rect.max.x, rect.min.y), rect.max, glm::vec2(rect.min.x, rect.max.y)}) {
-    const glm::vec2 p = Apply(m, corner);
-    bounds = {glm::min(bounds.min, p), glm::max(bounds.max, p)};
-  }
-  _clip = wasClipping ? Intersect(outer, bounds) : bounds;
-  _clipping = true;
-  // Nothing of the children can show through an empty window.
-  if (_clip.size().x > 0 && _clip.size().y > 0)
-    for (const auto& child : go->children()) Walk(child.get(), m, rect, alpha);
-  _clip = outer;
-  _clipping = wasClipping;
 }
 
 void CanvasRenderer::DrawImage(const Image& image, const glm::mat3& m, const UiRect& rect, float alpha) {

@@ -1,8 +1,7 @@
 #pragma once
-// CanvasRenderer: the UI pass. Walks each canvas's tree in order (later siblings on top), lays
-// out RectTransforms, multiplies CanvasGroup alphas down the hierarchy and emits the triangles of
-// images (with their fill) and text labels, clipped by the RectMasks above them and batched while
-// the texture stays the same.
+// CanvasRenderer: the UI pass. Draws the nodes of the UI layout walk in order (later siblings on
+// top): the triangles of images (with their fill) and text labels, clipped by the RectMasks above
+// them and batched while the texture stays the same.
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -10,11 +9,11 @@
 #include "engine/render/render_frame.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/text_layout.h"
+#include "engine/ui/ui_layout.h"
 
 namespace engine {
 
 class Canvas;
-class GameObject;
 class Image;
 class TextLabel;
 class TextureRegistry;
@@ -26,7 +25,6 @@ class CanvasRenderer {
                RenderFrame& frame);
 
  private:
-  void Walk(const GameObject* go, const glm::mat3& m, const UiRect& rect, float alpha);
   void DrawImage(const Image& image, const glm::mat3& m, const UiRect& rect, float alpha);
   void DrawText(const TextLabel& label, const glm::mat3& m, const UiRect& rect, float alpha);
   // canvas_shapes.cpp: rounded rectangles, and the shadow and outline drawn under an image.
@@ -43,6 +41,7 @@ class CanvasRenderer {
   TextureRegistry* _textures = nullptr;
   UiRect _clip;  // screen pixels; meaningful while _clipping
   bool _clipping = false;
+  UiLayout _layout;  // reused: a warm frame allocates nothing
 };
 
 }  // namespace engine

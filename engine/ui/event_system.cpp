@@ -1,15 +1,9 @@
 #include "engine/ui/event_system.h"
 
-#include <cmath>
-
-#include <glm/matrix.hpp>
-
 #include "engine/core/transform.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/rect_mask.h"
 
 namespace engine {
 
@@ -57,12 +51,6 @@ bool IsRaycastTarget(const GameObject* go) {
     if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget) return true;
   }
   return false;
-}
-
-bool Inside(const glm::mat3& m, const UiRect& rect, glm::vec2 point) {
-  if (std::abs(glm::determinant(m)) < 1e-12f) return false;
-  const glm::vec2 local = Apply(glm::inverse(m), point);
-  return local.x >= rect.min.x && local.x <= rect.max.x && local.y >= rect.min.y && local.y <= rect.max.y;
 }
 
 }  // namespace
@@ -224,59 +212,15 @@ void EventSystem::Scroll(glm::vec2 screenPosition, glm::vec2 delta) {
   ExecuteHierarchy(hit, EventTriggerType::Scroll, p);
 }
 
-void EventSystem::Gather(const GameObject* go) {
-  if (!go->activeSelf()) return;
-  if (const Canvas* canvas = go->GetComponent<Canvas>(); canvas && canvas->enabled()) {
-    _canvases.push_back(canvas);
-    return;
-  }
-  for (const auto& child : go->children()) Gather(child.get());
-}
-
-void EventSystem::GatherCanvases() {
-  _canvases.clear();
-  for (const auto& scene : _world.scenes())
-    for (const auto& root : scene->roots()) Gather(root.get());
-  // The renderer's order: stable by sorting order, so the last one is drawn on top.
-  for (size_t i = 1; i < _canvases.size(); ++i)
-    for (size_t j = i; j > 0 && _canvases[j]->sortingOrder < _canvases[j - 1]->sortingOrder; --j)
-      std::swap(_canvases[j], _canvases[j - 1]);
-}
-
-GameObject* EventSystem::HitWalk(GameObject* go, const glm::mat3& parentMatrix, const UiRect& parentRect, bool blocks,
-                                 glm::vec2 point) {
-  if (!go->activeSelf()) return nullptr;
-  if (const auto* group = go->GetComponent<CanvasGroup>()) blocks = blocks && group->blocksRaycasts;
-  glm::mat3 m = parentMatrix;
-  UiRect rect = parentRect;
-  if (const RectTransform* rt = go->rectTransform()) {
-    const RectPlacement p = RectLayout::Place(*rt, parentRect);
-    m = parentMatrix * RectLayout::LocalMatrix(*rt, p);
-    rect = p.local;
-  }
-  // A mask hides its descendants outside its rectangle: they cannot be hit there either.
-  if (const auto* mask = go->GetComponent<RectMask>(); mask && mask->enabled() && !Inside(m, rect, point))
-    return nullptr;
-  // Children draw over their parent, later siblings over earlier ones.
-  for (size_t i = go->childCount(); i-- > 0;)
-    if (GameObject* hit = HitWalk(go->GetChild(i), m, rect, blocks, point)) return hit;
-  if (blocks && IsRaycastTarget(go) && Inside(m, rect, point)) return go;
-  return nullptr;
-}
-
 GameObject* EventSystem::Raycast(glm::vec2 point) {
-  GatherCanvases();
-  const glm::ivec2 size = screen();
-  for (size_t c = _canvases.size(); c-- > 0;) {
-    GameObject* root = _canvases[c]->gameObject();
-    const float scale = _canvases[c]->ScaleFactor(size);
-    const glm::mat3 m(scale, 0, 0, 0, scale, 0, 0, 0, 1);
-    const UiRect rect{{0, 0}, glm::vec2(size) / scale};
-    bool blocks = true;
-    if (const auto* group = root->GetComponent<CanvasGroup>()) blocks = group->blocksRaycasts;
-    for (size_t i = root->childCount(); i-- > 0;)
-      if (GameObject* hit = HitWalk(root->GetChild(i), m, rect, blocks, point)) return hit;
-    if (blocks && IsRaycastTarget(root) && Inside(m, rect, point)) return root;
+  UiLayout::GatherCanvases(_world, _canvases);
+  _layout.Build(_canvases, screen());
+  const auto& nodes = _layout.nodes();
+  // Backwards through the draw order: the first target hit is the one drawn on top.
+  for (size_t i = nodes.size(); i-- > 0;) {
+    const UiNode& node = nodes[i];
+    if (node.blocksRaycasts && IsRaycastTarget(node.object) && UiLayout::Contains(node, point))
+      return const_cast<GameObject*>(node.object);
   }
   return nullptr;
 }

@@ -1,17 +1,17 @@
 #pragma once
 // EventSystem: turns this frame's touches and mouse buttons into pointer events on UI objects.
 // Runs once per frame right after input is polled. A pointer hits the topmost raycast target
-// under it (the canvas renderer's draw order reversed); each event goes to the nearest object,
-// from the target up, that has an enabled handler for it. A press that turns into a drag is
-// handed from the pressed object to the drag handler and no longer clicks.
+// under it (the UI layout walk's draw order reversed, so what is drawn on top is hit); each event
+// goes to the nearest object, from the target up, that has an enabled handler for it. A press
+// that turns into a drag is handed from the pressed object to the drag handler and no longer
+// clicks.
 #include <vector>
 
-#include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/core/world.h"
 #include "engine/ui/event_handlers.h"
-#include "engine/ui/rect_layout.h"
+#include "engine/ui/ui_layout.h"
 
 namespace engine {
 
@@ -50,14 +50,12 @@ class EventSystem final : public WorldService {
   void Press(PointerEventData& p);
   void Move(PointerEventData& p);
   void Release(PointerEventData& p, bool canClick);
-  void GatherCanvases();
-  void Gather(const GameObject* go);
-  GameObject* HitWalk(GameObject* go, const glm::mat3& m, const UiRect& rect, bool blocks, glm::vec2 point);
   glm::ivec2 screen() const;
 
   World& _world;
   std::vector<PointerEventData> _pointers;
   std::vector<const Canvas*> _canvases;
+  UiLayout _layout;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Selectable: the base of widgets the player presses (buttons, toggles): the interactable switch,
 // honoured together with every CanvasGroup above, and an optional colour tint while pressed.
+#include <functional>
+
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/ui/event_handlers.h"
@@ -25,12 +27,27 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
   void OnPointerDown(PointerEventData& data) override;
   void OnPointerUp(PointerEventData& data) override;
 
+  // Told of every accepted click (for automation and logs): after the click's listeners ran,
+  // unless one of them refused it through RefuseClick (a debounced button ignoring a double tap).
+  static inline std::function<void(const Selectable&)> clickObserver;
+  static void RefuseClick() { _clickRefused = true; }
+
  protected:
+  // Runs a click's listeners, then tells the observer unless they refused it.
+  template <class Listeners>
+  void Click(Listeners&& listeners) {
+    _clickRefused = false;
+    listeners();
+    if (clickObserver && !_clickRefused && IsAlive()) clickObserver(*this);
+    _clickRefused = false;
+  }
+
   void OnDisable() override;
 
  private:
   void Release();
 
+  static inline bool _clickRefused = false;
   bool _pressed = false;
   Color _restColor;
 };

@@ -16,7 +16,7 @@ void Toggle::SetGroup(ToggleGroup* group) {
 
 void Toggle::OnPointerClick(PointerEventData& data) {
   if (data.button != PointerButton::Left || !isActiveAndEnabled() || !IsInteractable()) return;
-  SetIsOn(!_isOn);
+  Click([this] { SetIsOn(!_isOn); });
 }
 
 void Toggle::Set(bool value, bool notify) {

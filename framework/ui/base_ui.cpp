@@ -5,6 +5,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/ui/selectable.h"
+#include "framework/ui/ui_automation.h"
 
 namespace game {
 
@@ -14,6 +16,8 @@ bool KivBaseUI::CanClick() {
     _lastClickTime = now;
     return true;
   }
+  // The click that asked counts as ignored for the automation log.
+  engine::Selectable::RefuseClick();
   return false;
 }
 
@@ -31,6 +35,7 @@ void KivBaseUI::Show() {
   }
   ShowOther();
   IsShow = true;
+  UiAutomation::ScreenChanged(*this, true);
 }
 
 void KivBaseUI::Hide() {
@@ -42,6 +47,7 @@ void KivBaseUI::Hide() {
     gameObject()->SetActive(false);
   }
   IsShow = false;
+  UiAutomation::ScreenChanged(*this, false);
 }
 
 void KivBaseUI::Awake() {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ui/home_layout.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/core/transform.h"
@@ -18,6 +19,8 @@
 #include "flow/audio_bgm_controller.h"
 #include "flow/audio_ux_controller.h"
 #include "framework/ui/base_ui_controller.h"
+#include "level/onset_raw_data.h"
+#include "level/onset_text_builder.h"
 #include "screens/home_bottom.h"
 #include "screens/home_scroller.h"
 #include "screens/home_scroller_vertical.h"
@@ -56,6 +59,7 @@ class HomeScreenTest : public PrefsTest {
     auto config = std::make_shared<game::GamePreferenceConfig>(*game::GamePreferenceConfig::Instance());
     config->FirstPlay = firstPlay;
     config->CoinPlayer = coins;
+    if (!songs.empty()) config->PlayingSongID = songs.front()->AssetID;  // the first song is selected
     game::GamePreferenceConfig::ResetInstance(config);
     if (songs.empty()) songs = game::SongDescription::LoadCatalogue();
     engine::BuildScope scope;
@@ -79,6 +83,45 @@ class HomeScreenTest : public PrefsTest {
     controller->LoadInAction = game::KivBaseUIController::LoadIn::Start;
   }
 
+  // A song whose packages count as on the device; playable at once when given a clip.
+  static std::shared_ptr<game::SongDescription> Desc(const std::string& id, const std::string& category,
+                                                     int price = 100) {
+    auto d = std::make_shared<game::SongDescription>();
+    d->AssetID = d->SongName = id;
+    d->Author = "Tester";
+    d->Category = category;
+    d->CoinUnlock = price;
+    d->IsBuiltin = true;
+    d->SetupPathURL("http://127.0.0.1:9/");
+    return d;
+  }
+  // Every song's demo in memory (30 s of silence and a short level), so previews start at once.
+  static void DemosInMemory() {
+    game::OnsetTextBuilder level(120, 0, 30, "Demo", "Tester");
+    level.Mark("Tile", {"timestamp"});
+    for (int beat = 1; beat <= 8; ++beat) level.Row({std::to_string(beat)});
+    const auto parsed = game::OnsetRawData::Parse(level.Build());
+    ASSERT_TRUE(parsed) << parsed.error;
+    for (const auto& song : game::SongList::Instance()->SongInfos) {
+      song->ClipDemo = std::make_shared<engine::AudioClip>("demo", 8000, 1, std::vector<float>(8000 * 30));
+      song->RawDataDemo = parsed.data;
+    }
+  }
+  // Records the emissions of the named events with their int payloads (or -1).
+  void Listen(std::initializer_list<std::string> names) {
+    for (const auto& name : names)
+      game::KivEventManager::StartListening(name, controller, [this, name](const game::Payload& p) {
+        events.emplace_back(name, game::PayloadAs<int>(p, -1));
+      });
+  }
+  int Count(const std::string& name) const {
+    int n = 0;
+    for (const auto& e : events) n += e.first == name;
+    return n;
+  }
+  static bool Playing(const std::string& song = "") { return game::AudioBGMController::IsPlayingBGMSong(song); }
+  static int Coins() { return game::GamePreferences::CoinPlayer->GetValue(); }
+
   engine::GameObject* Find(const std::string& path) const {
     engine::GameObject* go = home->gameObject()->Find(path);
     EXPECT_TRUE(go) << "no " << path;
@@ -100,6 +143,7 @@ class HomeScreenTest : public PrefsTest {
   void Tap(const engine::GameObject* go) { ui->Tap(Centre(go)); }
   void Seconds(double s) { ui->tw.Steps(static_cast<int>(s * 60), 1.0 / 60); }
 
+  std::vector<std::pair<std::string, int>> events;
   TempDir data;
   std::unique_ptr<UiScene> ui;
   game::KivBaseUIController* controller = nullptr;

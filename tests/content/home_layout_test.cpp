@@ -36,7 +36,7 @@ TEST_P(HomeLayoutTest, EveryControlIsOnScreenAndLabelled) {
                                     "HomeBottom/HomeToggles/Tab ALL", "HomeBottom/HomeToggles/Tab POP",
                                     "HomeBottom/HomeToggles/Tab EDM", "HomeBottom/HomeToggles/Tab MORE"};
   // The focused row of the first list, selected: its play and preview buttons show.
-  const std::string row = "HomeBottom/MainScroll/Pages/Page ALL/SongList/ScrollContent/Song " +
+  const std::string row = "HomeBottom/MainScroll/Pages/Page ALL/SongList/FocusLine/ScrollContent/Song " +
                           List(0)->SongInfos.front()->songInfo()->SongName + "/Content/";
   paths.push_back(row + "PlayButton");
   paths.push_back(row + "PreviewButton");

@@ -65,6 +65,28 @@ std::shared_ptr<const AudioClip> CountingClip(int64_t frames) {
   return std::make_shared<AudioClip>("counting", kRate, 2, std::move(s));
 }
 
+// How far points stray from their least-squares line, as a root mean square.
+double RmsFromLine(const std::vector<std::pair<double, double>>& points) {
+  const double n = static_cast<double>(points.size());
+  if (points.size() < 3) return 0;
+  double st = 0, sy = 0, stt = 0, sty = 0;
+  const double t0 = points.front().first, y0 = points.front().second;
+  for (const auto& [t, y] : points) {
+    st += t - t0;
+    sy += y - y0;
+    stt += (t - t0) * (t - t0);
+    sty += (t - t0) * (y - y0);
+  }
+  const double slope = (n * sty - st * sy) / (n * stt - st * st);
+  const double intercept = (sy - slope * st) / n;
+  double squares = 0;
+  for (const auto& [t, y] : points) {
+    const double r = (y - y0) - (intercept + slope * (t - t0));
+    squares += r * r;
+  }
+  return std::sqrt(squares / n);
+}
+
 }  // namespace
 
 // The disk driver writes exactly what the device hands it to a file, and with no delay it does so
@@ -174,6 +196,62 @@ TEST(SdlAudioDevice, HeardClockFollowsTheFramesWrittenByTheDiskDriver) {
   EXPECT_EQ(bad, 0) << "first wrong frame at " << firstBad;
 }
 
+// At its own pace the disk driver sleeps whole milliseconds between buffers, so it consumes audio
+// ~5 % faster than real time. Played for a few seconds of real frames, the heard clock must follow
+// it without a steady lag: the error it sees at each frame (the device's last report carried on to
+// now) stays within a millisecond, on average and as a root mean square. The root mean square
+// cannot beat the device's own timing: when a busy machine wakes the driver's thread late, its
+// reports stray from a steady line, and only the average is judged.
+TEST(SdlAudioDevice, HeardClockFollowsADiskDriverThatRunsFast) {
+  tt::test::TempDir dir;
+  ScopedEnv env;
+  env.Set("SDL_AUDIODRIVER", "disk");
+  env.Set("SDL_DISKAUDIOFILE", (dir.path() / "out.raw").string());
+  env.Set("SDL_DISKAUDIODELAY", "10");  // its own pace: a 512-frame buffer (10.7 ms) in whole ms
+  tt::test::TestWorld tw;
+  AudioSystem& audio = tw.world().Service<AudioSystem>();
+  audio.UseDevice(std::make_unique<SdlAudioDevice>());
+  if (audio.device().name() != "SDL") GTEST_SKIP() << "SDL's disk audio driver does not open here";
+
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto last = start;
+  double sum = 0, squares = 0;
+  int frames = 0, late = 0;
+  std::vector<std::pair<double, double>> reports;  // (time, heard seconds), each once
+  while (Clock::now() - start < std::chrono::seconds(4)) {
+    std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
+    const auto now = Clock::now();
+    const double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    tw.Step(dt);
+    if (now - start < std::chrono::milliseconds(1500)) continue;  // the rate is being measured
+    const AudioMixer::Playback p = audio.mixer().LatestPlayback();
+    if (reports.empty() || reports.back().first != p.timestamp)
+      reports.push_back({p.timestamp, static_cast<double>(p.heardFrames) / kRate});
+    // A frame the machine delayed says how loaded it is, not how good the clock is.
+    if (dt > 0.025) {
+      ++late;
+      continue;
+    }
+    const double e = audio.lastClockErrorSeconds() * 1000;
+    sum += e;
+    squares += e * e;
+    ++frames;
+  }
+  if (frames < 60) GTEST_SKIP() << late << " of " << (frames + late) << " frames were late: this machine is too busy";
+  const double mean = sum / frames, rms = std::sqrt(squares / frames);
+  const double stray = RmsFromLine(reports) * 1000;
+  std::printf("disk driver at its own pace: %d frames (%d late skipped), clock error mean %+.3f ms, rms %.3f ms; "
+              "the device's reports stray %.3f ms from a steady rate\n",
+              frames, late, mean, rms, stray);
+  EXPECT_LE(std::abs(mean), 1.0);
+  if (stray <= 0.5)
+    EXPECT_LE(rms, 1.0);
+  else
+    std::printf("(the driver's own timing is too uneven here to judge the root mean square)\n");
+}
+
 TEST(SdlAudioDevice, WithoutADeviceTheNullDeviceTakesOverWithOneLogLineAndKeepsRealTime) {
   ScopedEnv env;
   env.Set("SDL_AUDIODRIVER", "no-such-driver");
@@ -184,6 +262,7 @@ TEST(SdlAudioDevice, WithoutADeviceTheNullDeviceTakesOverWithOneLogLineAndKeepsR
   audio.UseDevice(std::make_unique<SdlAudioDevice>());  // a second failure says nothing new
   EXPECT_EQ(audio.device().name(), "null");
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no sound device"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "playing silently"));
 
   // The null device hears in step with the real time the frames were given.
@@ -202,4 +281,21 @@ TEST(SdlAudioDevice, WithoutADeviceTheNullDeviceTakesOverWithOneLogLineAndKeepsR
   EXPECT_LE(maxError, 1.0 / kRate);
   EXPECT_NEAR(audio.heardTime() - start, 1.98, 1e-6);
   EXPECT_NEAR(mixer.Status(voice).clipFrame / kRate, 1.98, 1e-3);
+}
+
+// Without a sound card, the ALSA backend's search for one says nothing of its own: the one log
+// line says there is no sound device.
+TEST(SdlAudioDevice, AMissingSoundCardIsOneLineNotALibrarysComplaints) {
+  ScopedEnv env;
+  env.Set("SDL_AUDIODRIVER", "alsa");
+  engine::LogCapture log;
+  tt::test::TestWorld tw;
+  AudioSystem& audio = tw.world().Service<AudioSystem>();
+  testing::internal::CaptureStderr();
+  audio.UseDevice(std::make_unique<SdlAudioDevice>());
+  const std::string printed = testing::internal::GetCapturedStderr();
+  if (audio.device().name() == "SDL") GTEST_SKIP() << "this machine has a sound card";
+  EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no sound device"));
 }

@@ -102,3 +102,35 @@ TEST_F(TextLayoutTest, PlacesGlyphsByAlignmentInsideTheRectangle) {
   EXPECT_NEAR(lines[1].max.x, lines[5].max.x, 3) << "both lines end at the right edge";
   EXPECT_GT(lines[0].min.y, lines[2].min.y) << "the second line is lower";
 }
+
+TEST_F(TextLayoutTest, WrappingBreaksAtSpacesWithinTheWidth) {
+  const float line = TextLayout::LineHeight(40);
+  const float twoWords = Width("one two");
+  struct Case {
+    const char* text;
+    float wrap;
+    int lines;
+    const char* widest;  // the line expected to be the widest
+  } cases[] = {
+      {"one two three", twoWords + 1, 2, "one two"},
+      {"one two three", twoWords - 1, 3, "three"},
+      {"one two three", 0, 1, "one two three"},        // no wrapping
+      {"supercalifragilistic word", 50, 2, "supercalifragilistic"},  // a long word keeps a line
+      {"one\ntwo three", Width("two") + 1, 3, "three"},  // hard breaks still count
+  };
+  for (const auto& c : cases) {
+    const glm::vec2 size = TextLayout::Measure(c.text, 40, c.wrap);
+    EXPECT_NEAR(size.y, c.lines * line, 1e-3f) << c.text << " in " << c.wrap;
+    EXPECT_NEAR(size.x, Width(c.widest), 1e-3f) << c.text << " in " << c.wrap;
+  }
+  // Placed with wrapping, every glyph of a text that can fit stays inside the rectangle's width.
+  Collect sink;
+  TextLayout::Place("one two three four five", 40, TextAlignment::TopLeft, {0, 0}, {twoWords + 1, 400}, sink, true);
+  ASSERT_FALSE(sink.glyphs.empty());
+  float lowest = 1e9f;
+  for (const auto& g : sink.glyphs) {
+    EXPECT_LE(g.max.x, twoWords + 1 + 1e-3f);
+    lowest = std::min(lowest, g.min.y);
+  }
+  EXPECT_LT(lowest, 400 - 2 * line) << "on three lines";
+}

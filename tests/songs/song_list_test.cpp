@@ -50,7 +50,8 @@ TEST_F(SongListTest, LookupsBySubstring) {
     std::string query;
     std::string found;
   } cases[] = {
-      {"Neon Skyline", "Neon Skyline - Remix"},  // a prefix of another id: the first in the catalogue wins
+      {"Neon Skyline", "Neon Skyline"},  // an exact id wins over an earlier id that contains it
+      {"Neon", "Neon Skyline - Remix"},  // otherwise the first id containing it
       {"Remix", "Neon Skyline - Remix"},
       {"Rain", "Copper Rain"},
       {"", "Neon Skyline - Remix"},

@@ -1,0 +1,69 @@
+// The importer's stages on a shipped song's audio: decoding, analysis, and the encoding of both
+// versions (the whole import is their sum). Reported per minute of audio.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <zip.h>
+
+#include "importer/audio_decoder.h"
+#include "importer/level_maker.h"
+#include "importer/music_analysis.h"
+#include "importer/song_importer.h"
+#include "tools/songsynth/vorbis_encoder.h"
+
+namespace {
+
+// The Ogg entry of the first shipped song's full package.
+std::string ShippedOgg() {
+  static std::string ogg = [] {
+    std::string out;
+    int err = 0;
+    zip_t* za = zip_open((std::filesystem::path(TT_ASSETS_DIR) / "Musics" / "Neon Skyline").c_str(), ZIP_RDONLY, &err);
+    if (!za) return out;
+    zip_stat_t st;
+    if (zip_stat(za, "Neon Skyline.ogg", 0, &st) == 0) {
+      out.resize(st.size);
+      zip_file_t* f = zip_fopen(za, "Neon Skyline.ogg", 0);
+      if (f) zip_fread(f, out.data(), st.size), zip_fclose(f);
+    }
+    zip_discard(za);
+    return out;
+  }();
+  return ogg;
+}
+
+void PerMinute(benchmark::State& state, double seconds) {
+  state.counters["audioMinutes"] = seconds / 60;
+  state.counters["msPerAudioMinute"] = benchmark::Counter(seconds / 60 * 1000 * static_cast<double>(state.iterations()),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_Decode(benchmark::State& state) {
+  std::string ogg = ShippedOgg();
+  double seconds = 0;
+  for (auto _ : state) seconds = importer::DecodeAudioBytes(ogg, "song", 3600).pcm.Seconds();
+  PerMinute(state, seconds);
+}
+BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
+
+void BM_Analyse(benchmark::State& state) {
+  auto audio = importer::DecodeAudioBytes(ShippedOgg(), "song", 3600);
+  for (auto _ : state) {
+    auto a = importer::Analyse(audio.pcm);
+    auto sections = importer::FindSections(a.bars);
+    benchmark::DoNotOptimize(importer::MakeLevel(a, sections, importer::FullExcerpt(a), "t", "a"));
+  }
+  PerMinute(state, audio.pcm.Seconds());
+}
+BENCHMARK(BM_Analyse)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeFull(benchmark::State& state) {
+  auto audio = importer::DecodeAudioBytes(ShippedOgg(), "song", 3600);
+  for (auto _ : state) benchmark::DoNotOptimize(songsynth::EncodeOggVorbisBelow(audio.pcm, {"t", "a"}, 1, 0.95f));
+  PerMinute(state, audio.pcm.Seconds());
+}
+BENCHMARK(BM_EncodeFull)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The end-game screen: result, stars, coins, the bonus offer, the played song's card and the way on.
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "content/layouts/screen_layouts.h"
+#include "content/layouts/ui_kit.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+#include "framework/tween/tween_ui_control.h"
+#include "framework/tween/tween_ui_scale.h"
+#include "framework/ui/mask_text.h"
+#include "screens/song_endgame.h"
+#include "screens/star_endgame.h"
+#include "screens/ui_endgame.h"
+
+namespace game::content {
+
+namespace {
+
+// A one-line label that slides when its text is wider than its window.
+KivMaskText* MaskLabel(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
+                       glm::vec2 size, float fontSize, const engine::Color& color) {
+  auto* window = ui::Centered(name, parent, anchor, position, size);
+  auto* text = ui::Fill("Text", window);
+  ui::AddLabel(text, "", fontSize, color);
+  return window->AddComponent<KivMaskText>();
+}
+
+StarEndgame* BuildStar(engine::GameObject* parent, int index) {
+  const float x = (static_cast<float>(index) - 1) * 260;
+  const float y = index == 1 ? 40 : 0;
+  auto* slot = ui::Centered("Star" + std::to_string(index), parent, {0.5f, 0.5f}, {x, y}, {170, 170});
+  slot->rectTransform()->localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
+  ui::AddImage(slot, ui::Colors().panelLight);
+  auto* star = slot->AddComponent<StarEndgame>();
+  star->FillObject = ui::Fill("Fill", slot);
+  ui::AddImage(star->FillObject, ui::Colors().gold);
+  star->TweenControl = ui::ScaleGroup(star->FillObject, 0, 1, 0.3f);
+  star->TweenControl->DisableAfterReverse = true;
+  return star;
+}
+
+void BuildCoins(UIEndgame* screen, engine::GameObject* root) {
+  auto* coins = ui::Centered("Coins", root, {1, 1}, {-230, -100}, {380, 110});
+  ui::AddImage(coins, ui::Colors().panel);
+  auto* icon = ui::Centered("CoinIcon", coins, {0, 0.5f}, {60, 0}, {76, 76});
+  ui::AddImage(icon, engine::Color::White())->sprite = "coin";
+  screen->PlayerCoin = MaskLabel("PlayerCoin", coins, {0.5f, 0.5f}, {40, 0}, {260, 90}, 60, ui::Colors().gold);
+  auto* pulse = coins->AddComponent<KivTweenUIScale>();
+  pulse->FromValue = glm::vec3(1);
+  pulse->ToValue = glm::vec3(1.2f);
+  pulse->Duration = 0.12f;
+  pulse->StyleForward = KivTweenStyle::LoopWithCount;
+  pulse->LoopCountForward = 2;
+  pulse->LoopStyleForward = engine::LoopType::Yoyo;
+  pulse->Reset();
+  screen->CoinButtonEffect = pulse;
+}
+
+void BuildBonus(UIEndgame* screen, engine::GameObject* parent) {
+  screen->BonusButton = ui::Button("BonusButton", parent, {0.5f, 0.5f}, {0, 120}, {760, 150}, "", ui::ButtonStyle::Gold);
+  auto* face = screen->BonusButton->gameObject();
+  ui::Label("Caption", face, {0.5f, 0.5f}, {-120, 0}, {460, 110}, "WATCH AD: x3", 58)->color = ui::Colors().ink;
+  screen->BonusCoin = ui::Label("BonusCoin", face, {0.5f, 0.5f}, {230, 0}, {240, 110}, "0", 64);
+  screen->BonusCoin->color = ui::Colors().ink;
+}
+
+}  // namespace
+
+SongEndgame* BuildSongCard(engine::GameObject* parent) {
+  auto* root = ui::Centered("SongCard", parent, {0.5f, 0.5f}, {0, 0}, {900, 330});
+  ui::AddImage(root, ui::Colors().panel);
+  auto* card = root->AddComponent<SongEndgame>();
+  // Locked: the demo's card with its unlock options.
+  card->DemoObject = ui::Fill("Demo", root);
+  card->SongTextDemo = MaskLabel("SongName", card->DemoObject, {0.5f, 1}, {-120, -60}, {620, 70}, 52, ui::Colors().text);
+  card->AuthorTextDemo = MaskLabel("Author", card->DemoObject, {0.5f, 1}, {-120, -125}, {620, 56}, 40, ui::Colors().textDim);
+  ui::Label("DemoTag", card->DemoObject, {0.5f, 1}, {-120, -185}, {620, 50}, "DEMO - unlock the full song", 36)->color =
+      ui::Colors().gold;
+  card->BuySongCoinButton =
+      ui::Button("BuySongCoinButton", card->DemoObject, {0.5f, 0}, {-200, 70}, {400, 100}, "", ui::ButtonStyle::Secondary);
+  auto* price = card->BuySongCoinButton->gameObject();
+  ui::Label("Caption", price, {0.5f, 0.5f}, {-80, 0}, {220, 90}, "UNLOCK", 44);
+  ui::AddImage(ui::Centered("CoinIcon", price, {0.5f, 0.5f}, {60, 0}, {50, 50}), engine::Color::White())->sprite = "coin";
+  card->CoinText = ui::Label("CoinText", price, {0.5f, 0.5f}, {140, 0}, {110, 90}, "0", 44);
+  card->BuySongAdsButton = ui::Button("BuySongAdsButton", card->DemoObject, {0.5f, 0}, {220, 70}, {400, 100},
+                                      "WATCH AD: UNLOCK", ui::ButtonStyle::Secondary);
+  // Unlocked: the full song's card.
+  card->NoneDemoObject = ui::Fill("Full", root);
+  card->SongText = MaskLabel("SongName", card->NoneDemoObject, {0.5f, 1}, {-120, -80}, {620, 80}, 60, ui::Colors().text);
+  card->AuthorText = MaskLabel("Author", card->NoneDemoObject, {0.5f, 1}, {-120, -160}, {620, 60}, 44, ui::Colors().textDim);
+  ui::Label("FullTag", card->NoneDemoObject, {0.5f, 0}, {-120, 70}, {620, 56}, "FULL SONG", 40)->color =
+      ui::Colors().primary;
+  card->PlayButton = ui::Button("PlayButton", root, {1, 1}, {-120, -110}, {190, 150}, "", ui::ButtonStyle::Primary);
+  auto* play = card->PlayButton->gameObject();
+  card->DemoPlayButton = ui::Fill("DemoLook", play);
+  ui::AddLabel(card->DemoPlayButton, "PLAY DEMO", 36, ui::Colors().text);
+  card->NoneDemoPlayButton = ui::Fill("FullLook", play);
+  ui::AddLabel(card->NoneDemoPlayButton, "REPLAY", 44, ui::Colors().text);
+  return card;
+}
+
+UIEndgame* BuildUIEndgame(engine::GameObject* parent) {
+  auto* root = ui::Fill("UIEndgame", parent);
+  ui::Backdrop(root, ui::Colors().ink);
+  auto* screen = root->AddComponent<UIEndgame>();
+  screen->UsingTweenShow = true;
+  screen->TweenUIShow = ui::FadeGroup(root, 0.25f);
+  screen->PlayingSong = MaskLabel("PlayingSong", root, {0.5f, 1}, {0, -240}, {960, 90}, 60, ui::Colors().text);
+  BuildCoins(screen, root);
+  auto* result = ui::Centered("Result", root, {0.5f, 0.5f}, {0, 560}, {1000, 520});
+  for (int i = 0; i < 3; ++i) screen->Stars[i] = BuildStar(result, i);
+  ui::Label("ScoreCaption", result, {0.5f, 0}, {-220, 120}, {400, 60}, "SCORE", 44)->color = ui::Colors().textDim;
+  screen->CurrentScore = ui::Label("CurrentScore", result, {0.5f, 0}, {-220, 40}, {400, 110}, "0", 96);
+  ui::Label("BestCaption", result, {0.5f, 0}, {220, 120}, {400, 60}, "BEST", 44)->color = ui::Colors().textDim;
+  screen->BestScore = ui::Label("BestScore", result, {0.5f, 0}, {220, 40}, {400, 110}, "0", 96);
+  screen->EndgameParticles = result->AddComponent<engine::ParticleSystem>();
+  screen->SongDisplayParent = ui::Centered("SongDisplay", root, {0.5f, 0.5f}, {0, -40}, {900, 330});
+  screen->SongDisplayTemplate = BuildSongCard;
+  // The way on appears after the stars.
+  auto* buttons = ui::Centered("Buttons", root, {0.5f, 0}, {0, 480}, {1000, 560});
+  BuildBonus(screen, buttons);
+  screen->HomeButton = ui::Button("HomeButton", buttons, {0.5f, 0.5f}, {-200, -120}, {360, 140}, "HOME",
+                                  ui::ButtonStyle::Secondary);
+  screen->NextButton = ui::Button("NextButton", buttons, {0.5f, 0.5f}, {200, -120}, {360, 140}, "NEXT SONG",
+                                  ui::ButtonStyle::Primary);
+  screen->TweenButtons = ui::FadeGroup(buttons, 0.3f);
+  buttons->SetActive(false);
+  return screen;
+}
+
+}  // namespace game::content

@@ -1,0 +1,114 @@
+// The run's screens: the display over the run and the revive offer after a miss.
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "content/layouts/screen_layouts.h"
+#include "content/layouts/ui_kit.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+#include "framework/tween/tween_ui_alpha.h"
+#include "framework/tween/tween_ui_position.h"
+#include "screens/ui_gameplay.h"
+#include "screens/ui_revive.h"
+
+namespace game::content {
+
+namespace {
+
+// The drag hint: a hand swinging between two arrows, over a line that says what to do.
+void BuildDragHint(UIGameplay* screen, engine::GameObject* root) {
+  auto* hint = ui::Centered("HidePanel", root, {0.5f, 0.3f}, {0, 0}, {1000, 420});
+  hint->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+  ui::Label("Text", hint, {0.5f, 1}, {0, -50}, {1000, 90}, "DRAG TO STEER", 64);
+  auto* alpha = hint->AddComponent<KivTweenUIAlpha>();
+  alpha->FromValue = 0;
+  alpha->ToValue = 1;
+  alpha->Duration = 0.3f;
+  alpha->EnableBeforeForward = true;
+  alpha->DisableAfterReverse = true;
+  alpha->Reset();
+  screen->HidePanel = alpha;
+  for (float side : {-1.0f, 1.0f}) {
+    auto* arrow = ui::Label(side < 0 ? "ArrowLeft" : "ArrowRight", hint, {0.5f, 0.4f}, {side * 380, 0}, {160, 160},
+                            side < 0 ? "<<" : ">>", 120);
+    arrow->color = ui::Colors().gold;
+  }
+  screen->ArrowParticles = hint->AddComponent<engine::ParticleSystem>();
+  // The hand: a palm and a raised finger, swinging from side to side.
+  auto* hand = ui::Centered("Hand", hint, {0.5f, 0.4f}, {-220, -30}, {110, 130});
+  ui::AddImage(hand, ui::Colors().text);
+  ui::AddImage(ui::Centered("Finger", hand, {0.5f, 1}, {-20, 55}, {40, 110}), ui::Colors().text);
+  auto* move = hand->AddComponent<KivTweenUIPosition>();
+  move->FromValue = {-220, -30};
+  move->ToValue = {220, -30};
+  move->Duration = 0.9f;
+  move->EaseForward = engine::Ease::InOutSine;
+  move->StyleForward = KivTweenStyle::Loop;
+  move->LoopStyleForward = engine::LoopType::Yoyo;
+  move->Reset();
+  screen->TweenUIHand = move;
+}
+
+}  // namespace
+
+UIGameplay* BuildUIGameplay(engine::GameObject* parent) {
+  auto* root = ui::Fill("UIGameplay", parent);
+  auto* screen = root->AddComponent<UIGameplay>();
+  ui::Label("ScoreCaption", root, {0.5f, 1}, {0, -90}, {600, 60}, "SCORE", 44)->color = ui::Colors().textDim;
+  screen->ScoreText = ui::Label("ScoreText", root, {0.5f, 1}, {0, -190}, {800, 140}, "0", 120);
+  screen->Timer = ui::Label("Timer", root, {0.5f, 0.5f}, {0, 200}, {400, 300}, "3", 260);
+  screen->Timer->color = ui::Colors().gold;
+  screen->BackButton =
+      ui::Button("BackButton", root, {0, 1}, {130, -110}, {200, 110}, "BACK", ui::ButtonStyle::Secondary);
+  BuildDragHint(screen, root);
+  return screen;
+}
+
+namespace {
+
+// A star shape for the star bar and the end-game screen: a diamond in the accent colour.
+engine::GameObject* Star(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
+                         float size, const engine::Color& color) {
+  auto* star = ui::Centered(name, parent, anchor, position, {size, size});
+  star->rectTransform()->localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
+  ui::AddImage(star, color);
+  return star;
+}
+
+}  // namespace
+
+UIRevive* BuildUIRevive(engine::GameObject* parent) {
+  auto* root = ui::Fill("UIRevive", parent);
+  ui::Backdrop(root, engine::Color(0, 0, 0, 0.7f));
+  auto* screen = root->AddComponent<UIRevive>();
+  screen->TimeWaitingRevive = 5;
+  ui::Label("Title", root, {0.5f, 0.5f}, {0, 640}, {1000, 140}, "CONTINUE?", 110);
+  // The star bar: how far into the song the run got.
+  screen->RankFill = ui::Bar("RankBar", root, {0.5f, 0.5f}, {0, 430}, {720, 40}, ui::Colors().gold);
+  for (int i = 0; i < 3; ++i) {
+    const float x = -360 + 720 * UIRevive::kStarFills[i];
+    Star("StarSlot" + std::to_string(i), root, {0.5f, 0.5f}, {x, 430}, 70, ui::Colors().panelLight);
+    screen->BrightStars[i] = Star("Star" + std::to_string(i), root, {0.5f, 0.5f}, {x, 430}, 70, ui::Colors().gold);
+  }
+  // The countdown ring and the seconds left in it.
+  auto* ring = ui::Centered("TimerRing", root, {0.5f, 0.5f}, {0, 80}, {380, 380});
+  ui::AddImage(ring, ui::Colors().panelLight);
+  screen->TimerFill = ui::AddImage(ui::Fill("TimerFill", ring), ui::Colors().primary);
+  screen->TimerFill->type = engine::ImageType::Filled;
+  screen->TimerFill->fillMethod = engine::FillMethod::Radial360;
+  auto* hole = ui::Centered("Inner", ring, {0.5f, 0.5f}, {0, 0}, {300, 300});
+  ui::AddImage(hole, ui::Colors().panel);
+  screen->TimerText = ui::Label("TimerText", ring, {0.5f, 0.5f}, {0, 0}, {300, 200}, "5", 150);
+  screen->ReviveButton =
+      ui::Button("ReviveButton", root, {0.5f, 0.5f}, {0, -260}, {640, 170}, "", ui::ButtonStyle::Primary);
+  screen->ReviveDirect = ui::Fill("ReviveDirect", screen->ReviveButton->gameObject());
+  ui::AddLabel(screen->ReviveDirect, "REVIVE", 80, ui::Colors().text);
+  screen->EndButton = ui::Button("EndButton", root, {0.5f, 0.5f}, {0, -470}, {480, 120}, "NO THANKS",
+                                 ui::ButtonStyle::Secondary);
+  return screen;
+}
+
+}  // namespace game::content

@@ -1,0 +1,25 @@
+#pragma once
+// The screens' layouts: each builds one screen's object tree under parent (a full-screen object
+// named after the screen), wires its references and returns the screen.
+#include "engine/core/game_object.h"
+
+namespace game {
+class FirstLoading;
+class SongEndgame;
+class UIEndgame;
+class UIGameplay;
+class UILoading;
+class UIRevive;
+}  // namespace game
+
+namespace game::content {
+
+FirstLoading* BuildFirstLoading(engine::GameObject* parent);
+UILoading* BuildUILoading(engine::GameObject* parent);
+UIGameplay* BuildUIGameplay(engine::GameObject* parent);
+UIRevive* BuildUIRevive(engine::GameObject* parent);
+UIEndgame* BuildUIEndgame(engine::GameObject* parent);
+// The end-game screen's song card (its template; the screen copies it on every show).
+SongEndgame* BuildSongCard(engine::GameObject* parent);
+
+}  // namespace game::content

@@ -1,0 +1,101 @@
+#include "content/scenes/menu_scenes.h"
+
+#include "content/layouts/screen_layouts.h"
+#include "content/layouts/ui_kit.h"
+#include "content/scenes/game_singletons.h"
+#include "content/ui/home_layout.h"
+#include "engine/core/scene_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+#include "framework/tween/tween_ui_alpha.h"
+#include "flow/scene_loader_controller.h"
+#include "framework/ui/base_ui_controller.h"
+#include "screens/background_controller.h"
+#include "screens/first_loading.h"
+#include "screens/ui_home.h"
+#include "screens/ui_endgame.h"
+#include "screens/ui_gameplay.h"
+#include "screens/ui_loading.h"
+#include "screens/ui_revive.h"
+#include "songs/game_preferences.h"
+
+namespace game::content {
+
+namespace {
+
+// The menu screens draw over the run; the start-up screen over everything.
+constexpr int kMainCanvasOrder = 10;
+constexpr int kLoadingCanvasOrder = 100;
+
+engine::GameObject* CanvasRoot(const char* name, int order) {
+  auto* go = engine::GameObject::CreateUI(name);
+  go->AddComponent<engine::Canvas>()->sortingOrder = order;
+  return go;
+}
+
+// The backdrop behind the menus: one tinted layer per song category, faded by the screens.
+void BuildBackground(engine::GameObject* canvas) {
+  auto* root = ui::Fill("Background", canvas);
+  auto* background = root->AddComponent<BackgroundController>();
+  const engine::Color tints[] = {{0.09f, 0.07f, 0.2f, 1}, {0.2f, 0.06f, 0.18f, 1}, {0.04f, 0.12f, 0.22f, 1},
+                                 {0.1f, 0.14f, 0.1f, 1}};
+  const char* names[] = {"BackAll", "BackPop", "BackEdm", "BackMore"};
+  KivTweenUIAlpha** slots[] = {&background->TweenUIBackAll, &background->TweenUIBackPop, &background->TweenUIBackEdm,
+                               &background->TweenUIBackMore};
+  for (int i = 0; i < 4; ++i) {
+    auto* layer = ui::Fill(names[i], root);
+    ui::AddImage(layer, tints[i]);
+    auto* fade = layer->AddComponent<KivTweenUIAlpha>();
+    fade->FromValue = 0;
+    fade->ToValue = 1;
+    fade->Duration = 0.3f;
+    fade->EnableBeforeForward = true;
+    fade->DisableAfterReverse = true;
+    fade->Reset();
+    *slots[i] = fade;
+  }
+  background->BackgroundParticles = ui::Fill("Particles", root)->AddComponent<engine::ParticleSystem>();
+}
+
+}  // namespace
+
+HomeScreenBuilder& HomeScreen() {
+  static HomeScreenBuilder builder = [](engine::GameObject* parent) -> KivBaseUI* { return BuildHomeScreen(parent); };
+  return builder;
+}
+
+void RegisterLoadingScene() {
+  engine::SceneManager::RegisterBuilder(SceneLoaderController::LoadingScene, [](engine::Scene&) {
+    auto* prefs = engine::GameObject::Create("GamePreferences");
+    prefs->AddComponent<GamePreferences>()->DontDestroy = true;
+    BuildGameSingletons();
+    auto* canvas = CanvasRoot("Loading Canvas", kLoadingCanvasOrder);
+    auto* screen = BuildFirstLoading(canvas);
+    auto* starter = engine::GameObject::Create("HiddenStarterPanel");
+    starter->AddComponent<HiddenStarterPanel>()->panelStarter = screen->gameObject();
+  });
+}
+
+void RegisterMainScene() {
+  engine::SceneManager::RegisterBuilder(SceneLoaderController::MainScene, [](engine::Scene&) {
+    BuildGameSingletons();
+    auto* canvas = CanvasRoot("Main Canvas", kMainCanvasOrder);
+    BuildBackground(canvas);
+    KivBaseUI* home = HomeScreen()(canvas);
+    std::vector<KivBaseUI*> screens = {home,
+                                       BuildUILoading(canvas),
+                                       BuildUIGameplay(canvas),
+                                       BuildUIRevive(canvas),
+                                       BuildUIEndgame(canvas)};
+    // Last, so every screen exists when the controller initialises them.
+    auto* controller = canvas->AddComponent<KivBaseUIController>();
+    for (KivBaseUI* screen : screens) controller->UIScreens.emplace_back(screen);
+    controller->StartingScreen = home;
+    controller->LoadInAction = KivBaseUIController::LoadIn::Awake;
+  });
+}
+
+}  // namespace game::content

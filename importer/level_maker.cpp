@@ -1,0 +1,268 @@
+#include "importer/level_maker.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace importer {
+
+namespace {
+
+constexpr double kSameTime = 0.001;
+constexpr double kDropBelowLoudest = 2.5;  // dB: bars this close to the loudest are drops...
+constexpr double kCalmBelowLoudest = 8.0;  // ...and bars this far under it are calm
+constexpr size_t kMinSectionBars = 2;
+// A hit is strong when it comes close to the loudest hits near it and rises over what came just
+// before it; hits off the beat must stand out more to earn a tile.
+constexpr double kNearSeconds = 2.0;
+constexpr double kBeatBelowLoudest = 8.0, kBeatMinRise = 3.0;      // dB
+constexpr double kOffBeatBelowLoudest = 8.0, kOffBeatMinRise = 3.0;  // dB
+constexpr double kDemoSeconds = 32.0;
+constexpr int kDemoLeadBars = 4;
+
+bool IsCalm(SectionKind k) { return k == SectionKind::Calm; }
+
+// Whether a tile at t keeps the gap and the rate limit against the sorted tiles taken so far.
+bool Fits(const std::vector<double>& taken, double t) {
+  auto it = std::lower_bound(taken.begin(), taken.end(), t);
+  if (it != taken.end() && *it - t < songsynth::kMinTileGap) return false;
+  if (it != taken.begin() && t - *(it - 1) < songsynth::kMinTileGap) return false;
+  std::vector<double> near(std::lower_bound(taken.begin(), taken.end(), t - 1.0 + 1e-9),
+                           std::lower_bound(taken.begin(), taken.end(), t + 1.0 - 1e-9));
+  near.insert(std::lower_bound(near.begin(), near.end(), t), t);
+  for (size_t i = 0; i < near.size(); ++i) {
+    size_t j = i;
+    while (j < near.size() && near[j] < near[i] + 1.0 - 1e-9) ++j;
+    if (j - i > static_cast<size_t>(songsynth::kMaxTilesPerSecond)) return false;
+  }
+  return true;
+}
+
+void Take(std::vector<double>& taken, double t) {
+  if (Fits(taken, t)) taken.insert(std::lower_bound(taken.begin(), taken.end(), t), t);
+}
+
+}  // namespace
+
+const char* SectionName(SectionKind kind) {
+  switch (kind) {
+    case SectionKind::Calm: return "calm";
+    case SectionKind::Verse: return "verse";
+    case SectionKind::Build: return "build";
+    case SectionKind::Drop: return "drop";
+  }
+  return "?";
+}
+
+std::vector<Section> FindSections(const std::vector<Bar>& bars) {
+  std::vector<Section> out;
+  if (bars.empty()) return out;
+  std::vector<double> e;
+  for (const auto& b : bars) e.push_back(b.energyDb);
+  std::vector<double> sorted = e;
+  std::sort(sorted.begin(), sorted.end());
+  double loud = sorted[static_cast<size_t>(0.9 * static_cast<double>(sorted.size() - 1))];
+  std::vector<SectionKind> kind(bars.size());
+  for (size_t i = 0; i < bars.size(); ++i)
+    kind[i] = e[i] >= loud - kDropBelowLoudest ? SectionKind::Drop
+              : e[i] < loud - kCalmBelowLoudest ? SectionKind::Calm
+                                                : SectionKind::Verse;
+  // Runs shorter than a section join the run before them (the first run joins the next).
+  auto runs = [&] {
+    std::vector<std::pair<size_t, size_t>> r;  // first, count
+    for (size_t i = 0; i < kind.size(); ++i)
+      if (r.empty() || kind[i] != kind[r.back().first]) r.push_back({i, 1});
+      else ++r.back().second;
+    return r;
+  };
+  for (bool changed = true; changed;) {
+    changed = false;
+    auto r = runs();
+    for (size_t k = 0; k < r.size() && r.size() > 1; ++k) {
+      if (r[k].second >= kMinSectionBars) continue;
+      SectionKind to = k > 0 ? kind[r[k - 1].first] : kind[r[k + 1].first];
+      for (size_t i = r[k].first; i < r[k].first + r[k].second; ++i) kind[i] = to;
+      changed = true;
+      break;
+    }
+  }
+  // The bars that climb into a drop are its build: up to two bars right before it, when louder
+  // than the bar before them.
+  auto r = runs();
+  for (size_t k = 1; k < r.size(); ++k) {
+    if (kind[r[k].first] != SectionKind::Drop || kind[r[k - 1].first] == SectionKind::Drop) continue;
+    if (r[k - 1].second < kMinSectionBars + 2) continue;  // the section before keeps two bars at least
+    size_t b = r[k].first - 2;
+    if (e[b] > e[b - 1] || e[b + 1] > e[b - 1]) kind[b] = kind[b + 1] = SectionKind::Build;
+  }
+  for (auto [first, count] : runs())
+    out.push_back({kind[first], first, count, bars[first].start, bars[first + count - 1].end});
+  return out;
+}
+
+std::vector<TileCandidate> TileCandidates(const MusicAnalysis& a) {
+  std::vector<TileCandidate> out;
+  const double onBeat = std::min(0.06, 0.15 * a.beatSeconds);
+  size_t lo = 0, hi = 0;
+  std::vector<double> window;  // levels of the onsets near the current one
+  for (size_t i = 0; i < a.onsets.size(); ++i) {
+    const Onset& o = a.onsets[i];
+    while (lo < a.onsets.size() && a.onsets[lo].time < o.time - kNearSeconds) ++lo;
+    while (hi < a.onsets.size() && a.onsets[hi].time <= o.time + kNearSeconds) ++hi;
+    double loudest = -1e9;
+    for (size_t k = lo; k < hi; ++k) loudest = std::max(loudest, a.onsets[k].level);
+    auto it = std::lower_bound(a.beats.begin(), a.beats.end(), o.time);
+    double d = 1e9;
+    if (it != a.beats.end()) d = *it - o.time;
+    if (it != a.beats.begin()) d = std::min(d, o.time - *(it - 1));
+    bool beat = d <= onBeat;
+    bool strong = beat ? o.level >= loudest - kBeatBelowLoudest && o.strength >= kBeatMinRise
+                       : o.level >= loudest - kOffBeatBelowLoudest && o.strength >= kOffBeatMinRise;
+    out.push_back({o.time, beat, strong});
+  }
+  return out;
+}
+
+std::vector<double> ChooseTiles(const std::vector<TileCandidate>& cands, double beatSeconds, double first, double last) {
+  std::vector<double> taken;
+  auto inside = [&](double t) { return t >= first - kSameTime && t <= last + kSameTime; };
+  for (bool beatPass : {true, false})
+    for (const auto& c : cands)
+      if (c.strong && c.onBeat == beatPass && inside(c.time)) Take(taken, c.time);
+  // Long stretches without a strong hit (a quiet intro, a break without drums) still need
+  // something to hop on: the beats that carry any hit, every other one.
+  const double bar = 4 * beatSeconds;
+  std::vector<double> edges = {first - bar};
+  edges.insert(edges.end(), taken.begin(), taken.end());
+  edges.push_back(last + bar);
+  std::vector<double> fill;
+  for (size_t i = 0; i + 1 < edges.size(); ++i) {
+    if (edges[i + 1] - edges[i] <= 2 * bar + kSameTime) continue;
+    double prev = edges[i];
+    for (const auto& c : cands) {
+      if (!c.onBeat || c.time <= edges[i] + beatSeconds || c.time >= edges[i + 1] - beatSeconds || !inside(c.time)) continue;
+      if (c.time - prev < 2 * beatSeconds - 0.06) continue;
+      fill.push_back(c.time);
+      prev = c.time;
+    }
+  }
+  for (double t : fill) Take(taken, t);
+  return taken;
+}
+
+songsynth::Excerpt FullExcerpt(const MusicAnalysis& a) {
+  songsynth::Excerpt x;
+  x.from = std::max(0.0, a.soundStart - 0.05);
+  x.to = std::min(a.length, a.soundEnd + 0.25);
+  x.fadeInEnd = std::min(x.to, x.from + 0.5);
+  x.fadeOutStart = std::max(x.fadeInEnd, x.to - 2.5);
+  return x;
+}
+
+songsynth::Excerpt DemoExcerpt(const MusicAnalysis& a, const std::vector<Section>& sections) {
+  const auto& bars = a.bars;
+  size_t dropBar = bars.size() / 4;
+  for (const auto& s : sections)
+    if (s.kind == SectionKind::Drop) {
+      dropBar = s.firstBar;
+      break;
+    }
+  size_t start = dropBar >= static_cast<size_t>(kDemoLeadBars) ? dropBar - kDemoLeadBars : 0;
+  songsynth::Excerpt x;
+  x.from = bars[start].start;
+  // Not before the music starts, nor so late that fewer than 32 s remain.
+  x.from = std::max(x.from, std::max(0.0, a.soundStart - 0.05));
+  x.from = std::max(0.0, std::min(x.from, a.soundEnd - kDemoSeconds));
+  size_t endBar = start;
+  while (endBar < bars.size() && bars[endBar].end - x.from < kDemoSeconds) ++endBar;
+  x.to = endBar < bars.size() ? bars[endBar].end : a.length;
+  x.to = std::min({x.to, a.length, x.from + 40.0});
+  x.fadeInEnd = x.from + 1.0;
+  x.fadeOutStart = x.to - 3.0;
+  return x;
+}
+
+songsynth::OnsetLevel MakeLevel(const MusicAnalysis& a, const std::vector<Section>& sections,
+                                const songsynth::Excerpt& x, const std::string& title, const std::string& author) {
+  songsynth::OnsetLevel level;
+  level.bpm = a.bpm;
+  level.runDuration = x.to - x.from;
+  level.songName = title;
+  level.authorName = author;
+  const double first = std::max(x.fadeInEnd, x.from + songsynth::kFirstTileTime);
+  const double last = x.fadeOutStart;
+  std::vector<double> taken = ChooseTiles(TileCandidates(a), a.beatSeconds, first, last);
+  auto tileFrom = [&](double t, double before) -> int {
+    auto it = std::lower_bound(taken.begin(), taken.end(), t - 0.06);
+    if (it == taken.end() || *it >= before) return -1;
+    return static_cast<int>(it - taken.begin());
+  };
+  for (double t : taken) level.tiles.push_back({t - x.from, 0, 0, 0});
+
+  int colorChanges = 0;
+  const double barSeconds = 4 * a.beatSeconds;
+  for (const auto& s : sections) {
+    if (s.end <= first || s.start >= last) continue;
+    if (s.start >= first - kSameTime && colorChanges < songsynth::kMaxColorChanges) {
+      int k = tileFrom(s.start, s.end);
+      if (k >= 0) level.tiles[static_cast<size_t>(k)].colorChange = 1, ++colorChanges;
+    }
+    if (IsCalm(s.kind)) {
+      int n = 0;
+      for (size_t k = 0; k < taken.size(); ++k)
+        if (taken[k] >= s.start - kSameTime && taken[k] < s.end - kSameTime && n++ % 2 == 1) level.tiles[k].action = 1;
+    }
+    if (s.kind == SectionKind::Drop) {
+      double from = std::max(s.start, first), to = std::min(s.end, last);
+      if (to - from >= barSeconds * 0.99) {
+        level.highlights.push_back({from - x.from, to - from});
+        // The head of every four-bar phrase of the drop is a drop tile.
+        for (size_t bar = s.firstBar; bar < s.firstBar + s.bars; bar += 4) {
+          double at = a.bars[bar].start;
+          int k = tileFrom(std::max(at, from), std::min(a.bars[bar].end, to));
+          if (k >= 0) level.tiles[static_cast<size_t>(k)].dropBeat = 1;
+        }
+      }
+    }
+  }
+  // A colour change with no section start inside the version (a demo cut from one long section).
+  if (colorChanges == 0 && !level.tiles.empty()) level.tiles.front().colorChange = 1;
+
+  // Switches at phrase boundaries: straight runs in calm sections, crosses in builds with a run of
+  // sibling crosses over their last bar, crosses and noisy runs alternating in verses and drops.
+  std::vector<songsynth::OnsetLevel::Switch> sw;
+  auto addSwitch = [&](int k, int type) {
+    if (k < 0) return;
+    double t = level.tiles[static_cast<size_t>(k)].time;
+    for (const auto& s : sw)
+      if (std::fabs(s.time - t) < kSameTime) return;
+    sw.push_back({t, type});
+  };
+  if (!level.tiles.empty()) addSwitch(0, 1);
+  for (const auto& s : sections) {
+    size_t phraseBars = s.kind == SectionKind::Drop ? 2 : 4;
+    for (size_t bar = s.firstBar, k = 0; bar < s.firstBar + s.bars; bar += phraseBars, ++k) {
+      double at = a.bars[bar].start;
+      if (at < first - kSameTime || at > last) continue;
+      int type = IsCalm(s.kind) ? 1 : s.kind == SectionKind::Build ? 0 : (k % 2 == 0 ? 0 : 2);
+      double phraseEnd = a.bars[std::min(bar + phraseBars, s.firstBar + s.bars) - 1].end;
+      addSwitch(tileFrom(at, phraseEnd), type);
+    }
+    if (s.kind == SectionKind::Build) {
+      const Bar& lastBar = a.bars[s.firstBar + s.bars - 1];
+      if (lastBar.start >= first && lastBar.start < last)
+        for (int k = tileFrom(lastBar.start, s.end); k >= 0 && k < static_cast<int>(taken.size()) && taken[static_cast<size_t>(k)] < s.end - kSameTime; ++k)
+          addSwitch(k, 0);
+    }
+  }
+  std::sort(sw.begin(), sw.end(), [](const auto& l, const auto& r) { return l.time < r.time; });
+  level.switches = sw;
+
+  level.songRange.timestamp = x.fadeInEnd - x.from;
+  level.songRange.scaleVolume = 1;
+  level.songRange.startBeginLength = x.fadeInEnd - x.from;
+  level.songRange.length = x.fadeOutStart - x.fadeInEnd;
+  level.songRange.endStopLength = x.to - x.fadeOutStart;
+  return level;
+}
+
+}  // namespace importer

@@ -1,0 +1,49 @@
+#pragma once
+// LevelMaker: the level of an imported song, chosen the way our composed songs choose theirs —
+// tiles on the beats the music stresses first, then strong off-beat hits where they fit; colour
+// changes at section starts, moving tiles in calm sections, drop tiles on the phrase heads of
+// drops, highlights over drops, switches shaped by the sections and the fades of the version.
+#include <string>
+#include <vector>
+
+#include "importer/music_analysis.h"
+#include "tools/songsynth/onset_level.h"
+
+namespace importer {
+
+enum class SectionKind { Calm, Verse, Build, Drop };
+const char* SectionName(SectionKind kind);
+
+struct Section {
+  SectionKind kind;
+  size_t firstBar = 0, bars = 0;  // in MusicAnalysis::bars
+  double start = 0, end = 0;      // seconds
+};
+
+// Sections from the loudness of the bars: the loudest bars are drops, the quietest calm, the bars
+// that climb into a drop its build, the rest verses. Every section is at least two bars long.
+std::vector<Section> FindSections(const std::vector<Bar>& bars);
+
+struct TileCandidate {
+  double time;
+  bool onBeat;  // within a few hundredths of a second of a beat
+  bool strong;  // hits hard compared with the music around it
+};
+// Which onsets may carry a tile, and how.
+std::vector<TileCandidate> TileCandidates(const MusicAnalysis& analysis);
+
+// Tiles in [first, last]: strong hits on the beat, then strong off-beat hits, never closer than
+// songsynth::kMinTileGap and never more than kMaxTilesPerSecond in any second; a stretch of more
+// than two bars without a tile gets the beats that have any hit on them. Ascending.
+std::vector<double> ChooseTiles(const std::vector<TileCandidate>& candidates, double beatSeconds, double first, double last);
+
+// The demo: about 32 s on bar lines, from a few bars before the first drop.
+songsynth::Excerpt DemoExcerpt(const MusicAnalysis& analysis, const std::vector<Section>& sections);
+// The whole song from its first sound to its last, with short fades.
+songsynth::Excerpt FullExcerpt(const MusicAnalysis& analysis);
+
+// The level of one version; times are seconds from the excerpt's start.
+songsynth::OnsetLevel MakeLevel(const MusicAnalysis& analysis, const std::vector<Section>& sections,
+                                const songsynth::Excerpt& excerpt, const std::string& title, const std::string& author);
+
+}  // namespace importer

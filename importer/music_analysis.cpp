@@ -1,0 +1,210 @@
+#include "importer/music_analysis.h"
+
+#include <aubio/aubio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace importer {
+
+namespace {
+
+constexpr double kSilentPeakDb = -70;  // a file whose loudest sample stays below this is silence
+constexpr double kTiny = 1e-12;
+
+double Db(double power) { return 10 * std::log10(power + kTiny); }
+
+// Mean power of mono over [a, b) seconds.
+double Power(const std::vector<float>& mono, int sr, double a, double b) {
+  long n = static_cast<long>(mono.size());
+  long i0 = std::clamp(static_cast<long>(a * sr), 0L, n), i1 = std::clamp(static_cast<long>(b * sr), 0L, n);
+  if (i1 <= i0) return 0;
+  double e = 0;
+  for (long i = i0; i < i1; ++i) e += static_cast<double>(mono[static_cast<size_t>(i)]) * mono[static_cast<size_t>(i)];
+  return e / static_cast<double>(i1 - i0);
+}
+
+// Runs an aubio detector over mono in hops, collecting the times it reports.
+template <typename Detector, typename Do, typename Last>
+std::vector<double> Detect(Detector* d, Do doHop, Last lastSeconds, const std::vector<float>& mono, unsigned hop,
+                           const ProgressSink& progress, double from, double to) {
+  std::vector<double> times;
+  fvec_t* in = new_fvec(hop);
+  fvec_t* out = new_fvec(2);
+  for (size_t at = 0; at < mono.size(); at += hop) {
+    size_t n = std::min<size_t>(hop, mono.size() - at);
+    std::copy_n(mono.begin() + static_cast<long>(at), n, in->data);
+    std::fill(in->data + n, in->data + hop, 0.0f);
+    doHop(d, in, out);
+    if (out->data[0] != 0) {
+      double t = lastSeconds(d);
+      if (times.empty() || t > times.back()) times.push_back(t);
+    }
+    if (progress && (at / hop) % 2048 == 0) progress(Stage::Analyse, from + (to - from) * static_cast<double>(at) / static_cast<double>(mono.size()));
+  }
+  del_fvec(in);
+  del_fvec(out);
+  return times;
+}
+
+// The bar line phase: section changes fall on bar lines, so the phase whose beats see the
+// largest loudness steps between the four beats before and the four after wins.
+int DownbeatPhase(const std::vector<double>& beats, const std::vector<float>& mono, int sr) {
+  if (beats.size() < 9) return 0;
+  std::vector<double> beatDb(beats.size() - 1);
+  for (size_t i = 0; i + 1 < beats.size(); ++i) beatDb[i] = Db(Power(mono, sr, beats[i], beats[i + 1]));
+  double best = -1;
+  int phase = 0;
+  for (int p = 0; p < 4; ++p) {
+    double sum = 0;
+    for (size_t i = static_cast<size_t>(p) + 4; i + 4 <= beatDb.size(); i += 4) {
+      double before = 0, after = 0;
+      for (size_t k = 0; k < 4; ++k) before += beatDb[i - 4 + k], after += beatDb[i + k];
+      sum += std::fabs(after - before) / 4;
+    }
+    if (sum > best) best = sum, phase = p;
+  }
+  return phase;
+}
+
+// The longest run of beat intervals within 6 % of the median: [first beat, beat count - 1).
+std::pair<size_t, size_t> SteadiestStretch(const std::vector<double>& beats, double& median) {
+  std::vector<double> ibi;
+  for (size_t i = 1; i < beats.size(); ++i) ibi.push_back(beats[i] - beats[i - 1]);
+  std::vector<double> sorted = ibi;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+  median = sorted[sorted.size() / 2];
+  size_t bestFrom = 0, bestLen = 0;
+  for (size_t i = 0; i < ibi.size();) {
+    size_t j = i;
+    while (j < ibi.size() && std::fabs(ibi[j] / median - 1) < 0.06) ++j;
+    if (j - i > bestLen) bestFrom = i, bestLen = j - i;
+    i = j + 1;
+  }
+  return {bestFrom, bestLen};
+}
+
+// When one tempo holds most of the song, a regular grid at that tempo serves better than the
+// tracker's beats (which wander in sparse passages): its phase is where the hard hits agree.
+std::vector<double> SteadyGrid(const std::vector<double>& tracked, double beatSeconds, const std::vector<Onset>& onsets,
+                               double length) {
+  double median = 0;
+  auto [from, len] = SteadiestStretch(tracked, median);
+  if (static_cast<double>(len) < 0.6 * static_cast<double>(tracked.size() - 1)) return tracked;
+  constexpr int kBins = 48;
+  double hist[kBins] = {};
+  for (const auto& o : onsets) {
+    if (o.strength < 6) continue;
+    double phase = std::fmod(o.time / beatSeconds, 1.0);
+    hist[static_cast<int>(phase * kBins) % kBins] += std::pow(10.0, o.level / 20);
+  }
+  int best = 0;
+  for (int b = 0; b < kBins; ++b) {
+    auto around = [&](int k) { return hist[(k + kBins - 1) % kBins] + hist[k] + hist[(k + 1) % kBins]; };
+    if (around(b) > around(best)) best = b;
+  }
+  // Refine: the weighted mean phase of the hits near the peak.
+  double sum = 0, weight = 0, centre = (best + 0.5) / kBins;
+  for (const auto& o : onsets) {
+    if (o.strength < 6) continue;
+    double d = std::fmod(o.time / beatSeconds, 1.0) - centre;
+    d -= std::round(d);
+    if (std::fabs(d) > 1.5 / kBins) continue;
+    double w = std::pow(10.0, o.level / 20);
+    sum += w * d, weight += w;
+  }
+  double phase = (centre + (weight > 0 ? sum / weight : 0)) * beatSeconds;
+  phase -= std::floor(phase / beatSeconds) * beatSeconds;
+  std::vector<double> grid;
+  for (double t = phase; t < length; t += beatSeconds) grid.push_back(t);
+  (void)from;
+  return grid.size() >= 4 ? grid : tracked;
+}
+
+}  // namespace
+
+double TempoFromBeats(const std::vector<double>& beats) {
+  if (beats.size() < 4) return 0;
+  // The longest run of intervals near the median: one tempo, even when the song changes it.
+  double median = 0;
+  auto [bestFrom, bestLen] = SteadiestStretch(beats, median);
+  if (bestLen < 3) return 60 / median;
+  // Least squares through (k, beat time) over that run.
+  double n = static_cast<double>(bestLen + 1), sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (size_t k = 0; k <= bestLen; ++k) {
+    double x = static_cast<double>(k), y = beats[bestFrom + k];
+    sx += x, sy += y, sxx += x * x, sxy += x * y;
+  }
+  double period = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+  return period > 0 ? 60 / period : 60 / median;
+}
+
+MusicAnalysis Analyse(const songsynth::StereoPcm& pcm, const OnsetParams& params, const ProgressSink& progress) {
+  MusicAnalysis a;
+  const int sr = pcm.sampleRate;
+  a.length = pcm.Seconds();
+  std::vector<float> mono(pcm.Frames());
+  float peak = 0;
+  for (size_t i = 0; i < mono.size(); ++i) {
+    mono[i] = 0.5f * (pcm.left[i] + pcm.right[i]);
+    peak = std::max(peak, std::fabs(mono[i]));
+  }
+  if (20 * std::log10(peak + 1e-20) < kSilentPeakDb) throw ImportError("the audio is silent");
+
+  // Sound starts and ends where 10 ms frames rise above 50 dB under the peak.
+  const double floor = std::pow(peak * 0.00316, 2);
+  const double frame = 0.01;
+  a.soundStart = a.length, a.soundEnd = 0;
+  for (double t = 0; t < a.length; t += frame)
+    if (Power(mono, sr, t, t + frame) > floor) {
+      a.soundStart = std::min(a.soundStart, t);
+      a.soundEnd = std::max(a.soundEnd, t + frame);
+    }
+
+  aubio_tempo_t* tempo = new_aubio_tempo("default", 1024, 512, static_cast<uint_t>(sr));
+  aubio_tempo_set_silence(tempo, static_cast<smpl_t>(params.silenceDb - 20));
+  a.beats = Detect(tempo, aubio_tempo_do, aubio_tempo_get_last_s, mono, 512, progress, 0.0, 0.5);
+  del_aubio_tempo(tempo);
+
+  aubio_onset_t* onset = new_aubio_onset(params.method, 1024, 256, static_cast<uint_t>(sr));
+  aubio_onset_set_threshold(onset, static_cast<smpl_t>(params.threshold));
+  aubio_onset_set_minioi_s(onset, static_cast<smpl_t>(params.minInterval));
+  aubio_onset_set_silence(onset, static_cast<smpl_t>(params.silenceDb));
+  std::vector<double> onsetTimes = Detect(onset, aubio_onset_do, aubio_onset_get_last_s, mono, 256, progress, 0.5, 0.9);
+  del_aubio_onset(onset);
+
+  for (double t : onsetTimes) {
+    double level = Db(Power(mono, sr, t, t + 0.03));
+    double before = Db(Power(mono, sr, t - 0.06, t - 0.015));
+    a.onsets.push_back({t, level - before, level});
+  }
+
+  a.bpm = TempoFromBeats(a.beats);
+  if (a.bpm <= 0 || a.onsets.size() < 8) throw ImportError("no beat found: the audio has too few distinct hits to play to");
+  a.beatSeconds = 60 / a.bpm;
+  a.beats = SteadyGrid(a.beats, a.beatSeconds, a.onsets, a.length);
+  // Extend the tracked beats over the whole audio at the found tempo, so bars cover it all.
+  while (a.beats.front() - a.beatSeconds > -1e-6) a.beats.insert(a.beats.begin(), a.beats.front() - a.beatSeconds);
+  while (a.beats.back() + a.beatSeconds < a.length) a.beats.push_back(a.beats.back() + a.beatSeconds);
+  a.downbeat = DownbeatPhase(a.beats, mono, sr);
+
+  double start = a.beats[static_cast<size_t>(a.downbeat)];
+  if (start > 1e-3) a.bars.push_back({0, start, 0});
+  for (size_t i = static_cast<size_t>(a.downbeat); i < a.beats.size(); i += 4) {
+    double end = i + 4 < a.beats.size() ? a.beats[i + 4] : a.length;
+    a.bars.push_back({a.beats[i], std::min(end, a.length), 0});
+  }
+  size_t k = 0;
+  for (auto& bar : a.bars) {
+    bar.energyDb = Db(Power(mono, sr, bar.start, bar.end));
+    while (k < a.onsets.size() && a.onsets[k].time < bar.end) {
+      if (a.onsets[k].time >= bar.start) ++bar.onsets;
+      ++k;
+    }
+  }
+  if (progress) progress(Stage::Analyse, 1);
+  return a;
+}
+
+}  // namespace importer

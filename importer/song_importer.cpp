@@ -1,0 +1,133 @@
+#include "importer/song_importer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "importer/audio_decoder.h"
+#include "importer/loudness.h"
+#include "level/game_music_data.h"
+#include "level/level_check.h"
+#include "level/onset_raw_data.h"
+#include "tools/songsynth/package_writer.h"
+#include "tools/songsynth/vorbis_encoder.h"
+
+namespace importer {
+
+namespace {
+
+// Highest sample a decoded package may hold, as for our own songs (about -0.5 dBFS).
+constexpr float kEncodedPeakCeiling = 0.95f;
+
+songsynth::StereoPcm Cut(const songsynth::StereoPcm& pcm, const songsynth::Excerpt& x, double gain) {
+  songsynth::StereoPcm out;
+  out.sampleRate = pcm.sampleRate;
+  const double sr = pcm.sampleRate;
+  size_t a = std::min(pcm.Frames(), static_cast<size_t>(std::llround(x.from * sr)));
+  size_t b = std::min(pcm.Frames(), static_cast<size_t>(std::llround(x.to * sr)));
+  out.left.reserve(b - a), out.right.reserve(b - a);
+  const double in = x.fadeInEnd - x.from, outStart = x.fadeOutStart - x.from, end = x.to - x.from;
+  for (size_t i = a; i < b; ++i) {
+    // Linear fades, the same ramps the version's song range describes.
+    double t = static_cast<double>(i - a) / sr, g = gain;
+    if (t < in) g *= t / in;
+    if (t > outStart) g *= std::max(0.0, (end - t) / (end - outStart));
+    out.left.push_back(static_cast<float>(pcm.left[i] * g));
+    out.right.push_back(static_cast<float>(pcm.right[i] * g));
+  }
+  return out;
+}
+
+// A stable stream serial per song and version.
+int SerialOf(const std::string& hash, bool demo) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char ch : hash) h = (h ^ ch) * 16777619u;
+  return static_cast<int>((h ^ (demo ? 0x5a5a5a5au : 0u)) & 0x7fffffff);
+}
+
+std::string FileStem(const std::filesystem::path& p) {
+  std::string s = p.stem().string();
+  std::replace(s.begin(), s.end(), '_', ' ');
+  return s;
+}
+
+ImportedVersion MakeVersion(const ImportedSong& song, const songsynth::StereoPcm& pcm, const songsynth::Excerpt& x,
+                            double gain, bool demo, const ProgressSink& progress, double from, double to) {
+  ImportedVersion v;
+  v.excerpt = x;
+  v.level = MakeLevel(song.analysis, song.sections, x, song.title, song.author);
+  v.onsetText = songsynth::OnsetText(v.level);
+  // The game's own reading of the text decides: a level it would refuse is never packaged.
+  auto parsed = game::OnsetRawData::Parse(v.onsetText);
+  if (!parsed) throw ImportError("the level could not be written: " + parsed.error);
+  if (auto why = game::FindUnplayableReason(game::GameMusicData(parsed.data)))
+    throw ImportError(std::string("no playable level found in the ") + (demo ? "demo" : "song") + ": " + *why);
+  songsynth::StereoPcm cut = Cut(pcm, x, gain);
+  if (progress) progress(Stage::Encode, from);
+  v.ogg = songsynth::EncodeOggVorbisBelow(cut, {song.title, song.author}, SerialOf(song.contentHash, demo), kEncodedPeakCeiling);
+  if (progress) progress(Stage::Encode, to);
+  return v;
+}
+
+}  // namespace
+
+std::string MakeAssetId(const std::string& title, const std::string& author) {
+  auto clean = [](std::string s) {
+    std::string out;
+    for (unsigned char c : s) {
+      if (c < 0x20 || c == 0x7f) continue;
+      out += (c == '/' || c == '\\') ? '-' : static_cast<char>(c);
+    }
+    while (!out.empty() && (out.front() == '.' || out.front() == ' ')) out.erase(out.begin());
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out.empty() ? std::string("Untitled") : out;
+  };
+  return clean(title) + " - " + clean(author);
+}
+
+ImportedSong ImportSong(const ImportRequest& request, const ProgressSink& progress) {
+  DecodedAudio audio = DecodeAudio(request.file, request.maxSeconds, progress);
+  ImportedSong song;
+  song.contentHash = audio.contentHash;
+  song.title = !request.title.empty() ? request.title : !audio.title.empty() ? audio.title : FileStem(request.file);
+  song.author = !request.author.empty() ? request.author : !audio.artist.empty() ? audio.artist : "Unknown";
+  song.assetId = MakeAssetId(song.title, song.author);
+  if (audio.pcm.Seconds() < kMinSongSeconds)
+    throw ImportError(request.file.string() + " is too short to play: " + std::to_string(static_cast<int>(audio.pcm.Seconds())) +
+                      " s of audio, a song needs at least " + std::to_string(static_cast<int>(kMinSongSeconds)) + " s");
+
+  song.analysis = Analyse(audio.pcm, request.onsets, progress);
+  if (song.analysis.soundEnd - song.analysis.soundStart < kMinSongSeconds)
+    throw ImportError(request.file.string() + " is too short to play: only " +
+                      std::to_string(static_cast<int>(song.analysis.soundEnd - song.analysis.soundStart)) +
+                      " s of it is not silence, a song needs at least " + std::to_string(static_cast<int>(kMinSongSeconds)) + " s");
+  song.sections = FindSections(song.analysis.bars);
+
+  const double gain = NormalisingGain(audio.pcm);
+  song.gainDb = 20 * std::log10(gain);
+  song.full = MakeVersion(song, audio.pcm, FullExcerpt(song.analysis), gain, false, progress, 0.0, 0.85);
+  song.demo = MakeVersion(song, audio.pcm, DemoExcerpt(song.analysis, song.sections), gain, true, progress, 0.85, 1.0);
+  song.seconds = song.full.excerpt.to - song.full.excerpt.from;
+  return song;
+}
+
+void WritePackages(const ImportedSong& song, const std::filesystem::path& folder) {
+  const std::filesystem::path full = folder / song.assetId, demo = folder / (song.assetId + " - demo");
+  try {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) throw std::runtime_error("cannot create " + folder.string() + ": " + ec.message());
+    // Under temporary names first, so a failure (a full disk) never replaces a good package by
+    // half of one, and the two versions appear together.
+    songsynth::WritePackage(full.string() + ".importing", song.assetId, song.full.ogg, song.full.onsetText);
+    songsynth::WritePackage(demo.string() + ".importing", song.assetId + " - demo", song.demo.ogg, song.demo.onsetText);
+    std::filesystem::rename(full.string() + ".importing", full);
+    std::filesystem::rename(demo.string() + ".importing", demo);
+  } catch (const std::exception& e) {
+    std::error_code ec;
+    std::filesystem::remove(full.string() + ".importing", ec);
+    std::filesystem::remove(demo.string() + ".importing", ec);
+    throw ImportError(std::string("cannot write the song packages: ") + e.what());
+  }
+}
+
+}  // namespace importer

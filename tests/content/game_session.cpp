@@ -1,0 +1,154 @@
+#include "tests/content/game_session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "content/scenes/scenes.h"
+#include "engine/core/settings.h"
+#include "engine/fs/file_system.h"
+#include "engine/prefs/preference_store.h"
+#include "flow/deferred_action_controller.h"
+#include "flow/game_launch.h"
+#include "framework/ui/base_ui_controller.h"
+#include "framework/ui/ui_automation.h"
+#include "run/gameplay_status.h"
+#include "songs/song_controller.h"
+
+namespace tt::test {
+
+GameSession::GameSession(const std::filesystem::path& dataDir, glm::vec2 screen,
+                         const std::vector<std::pair<std::string, std::string>>& settings)
+    : _screen(screen) {
+  const auto assets = AssetsDir();
+  engine::FileSystem::SetPersistentDataPath(dataDir);
+  engine::FileSystem::SetStreamingAssetsPath(assets);
+  engine::Settings::Load(assets / "resources" / "settings.json", dataDir / "settings.json");
+  // Fixed random draws; no remote configuration fetch from outside.
+  engine::Settings::Set("randomSeed", "7");
+  for (const auto& [key, value] : settings) engine::Settings::Set(key, value);
+  // What the last launch of this process left behind.
+  game::GameplayStatus::Reset();
+  game::SongController::PlayingSong.reset();
+  game::SongController::PreviousSong.reset();
+  game::DeferredActionController::Actions.Clear();
+  game::DeferredActionController::ActionsPerFrame1.Clear();
+  game::DeferredActionController::ActionsPerFrame2.Clear();
+  game::DeferredActionController::Updates.Clear();
+  _tw = std::make_unique<TestWorld>();
+  _input = &engine::InputSimulator::Install(_tw->world());
+  _input->SetScreen(screen);
+  _log = open_memstream(&_logBuffer, &_logSize);
+  game::UiAutomation::SetLog(_log);
+  game::content::RegisterScenes();
+  const std::string error = game::GameLaunch::StartGame(dataDir);
+  EXPECT_EQ(error, "");
+}
+
+GameSession::~GameSession() {
+  _tw.reset();
+  engine::PreferenceStore::Close();
+  game::UiAutomation::SetLog(nullptr);
+  std::fclose(_log);
+  std::free(_logBuffer);
+  game::SongController::PlayingSong.reset();
+  game::SongController::PreviousSong.reset();
+}
+
+void GameSession::Step() {
+  if (onFrame) onFrame();
+  // Downloads and package loads run on other threads: give them a moment each frame.
+  std::this_thread::sleep_for(std::chrono::microseconds(300));
+  _tw->Step(1.0 / 60.0);
+}
+
+bool GameSession::StepUntil(const std::function<bool()>& pred, double seconds) {
+  for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+    if (pred()) return true;
+    Step();
+  }
+  return pred();
+}
+
+void GameSession::StepSeconds(double seconds) {
+  for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Step();
+}
+
+nlohmann::json GameSession::Tree() const {
+  return nlohmann::json::parse(_tw->world().Service<game::UiAutomation>().TreeJson());
+}
+
+std::vector<std::string> GameSession::Screens() const {
+  std::vector<std::string> out;
+  const auto tree = Tree();
+  for (const auto& s : tree["screens"]) out.push_back(s.get<std::string>());
+  return out;
+}
+
+std::string GameSession::TopScreen() const {
+  auto screens = Screens();
+  return screens.empty() ? "" : screens.back();
+}
+
+std::optional<std::array<float, 4>> GameSession::Widget(const std::string& path) const {
+  const auto tree = Tree();
+  for (const auto& w : tree["widgets"])
+    if (w["path"] == path) return std::array<float, 4>{w["rect"][0], w["rect"][1], w["rect"][2], w["rect"][3]};
+  return std::nullopt;
+}
+
+void GameSession::TapScreen(glm::vec2 p) {
+  // The simulator counts pixels from the bottom left.
+  const glm::vec2 at(p.x, _screen.y - p.y);
+  _input->FingerDown(0, at);
+  Step();
+  _input->FingerUp(0);
+  Step();
+}
+
+bool GameSession::Tap(const std::string& path) {
+  auto rect = Widget(path);
+  if (!rect) return false;
+  TapScreen({(*rect)[0] + (*rect)[2] / 2, (*rect)[1] + (*rect)[3] / 2});
+  return true;
+}
+
+bool GameSession::DoubleTap(const std::string& path, int gapFrames) {
+  auto rect = Widget(path);
+  if (!rect) return false;
+  const glm::vec2 centre((*rect)[0] + (*rect)[2] / 2, (*rect)[1] + (*rect)[3] / 2);
+  TapScreen(centre);
+  for (int i = 0; i < gapFrames; ++i) Step();
+  TapScreen(centre);
+  return true;
+}
+
+void GameSession::CloseAdIfShown(double maxSeconds) {
+  const std::string close = "HouseAdPanel/CloseButton";
+  if (!Widget(close)) return;
+  StepUntil([&] {
+    const auto tree = Tree();
+    for (const auto& x : tree["widgets"])
+      if (x["path"] == close) return x["text"] == "Close";
+    return true;
+  }, maxSeconds);
+  Tap(close);
+}
+
+std::vector<std::string> GameSession::Log() const {
+  std::fflush(_log);
+  std::vector<std::string> lines;
+  std::istringstream in(std::string(_logBuffer, _logSize));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+size_t GameSession::CountLog(const std::string& line) const {
+  size_t n = 0;
+  for (const auto& l : Log()) n += l == line;
+  return n;
+}
+
+}  // namespace tt::test

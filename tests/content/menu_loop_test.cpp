@@ -1,0 +1,115 @@
+// The game's loop around a run, played headless by tapping widgets by their paths: start-up,
+// the run's display, revive, end-game and back home; and the second launch.
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/ui/text_label.h"
+#include "framework/ui/base_ui_controller.h"
+#include "gameplay/gameplay_controller.h"
+#include "run/gameplay_status.h"
+#include "screens/first_loading.h"
+#include "screens/ui_gameplay.h"
+#include "screens/star_endgame.h"
+#include "screens/ui_endgame.h"
+#include "songs/game_preferences.h"
+#include "songs/song_controller.h"
+#include "songs/song_info.h"
+#include "tests/content/game_session.h"
+
+using namespace game;
+using tt::test::GameSession;
+
+namespace {
+
+GameplayController* RunOf(engine::World& world) { return world.FindObjectOfType<GameplayController>(); }
+
+bool Shown(engine::World& world, const char* name) {
+  const auto* controller = world.FindObjectOfType<KivBaseUIController>(true);
+  if (!controller) return false;
+  for (const auto& screen : controller->UIScreens)
+    if (screen && screen->gameObject()->name == name) return screen->IsShow;
+  return false;
+}
+
+// After the countdown a touch starts the run; the finger then drags to the screen's edge and
+// stays there, off the path, until the character misses a tile and the revive screen follows.
+void StartRunAndMiss(GameSession& game) {
+  ASSERT_TRUE(game.StepUntil([&] { return RunOf(game.world()) && RunOf(game.world())->GameplayState == GameplayState::Ready; }, 10));
+  auto& input = game.input();
+  input.FingerDown(0, {540, 660});
+  game.Step();
+  for (int i = 1; i <= 20; ++i) {
+    input.DragTo(0, {540 - 27.0f * i, 660});
+    game.Step();
+  }
+  ASSERT_TRUE(game.StepUntil([&] { return RunOf(game.world())->GameplayState != GameplayState::Playing || game.TopScreen() == "UIRevive"; }, 30));
+  input.FingerUp(0);
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIRevive"; }, 10)) << "no miss";
+}
+
+}  // namespace
+
+TEST(MenuLoop, FirstLaunchRunsAtOnceThenReviveEndgameHomeAndTheSecondLaunchShowsHome) {
+  tt::test::TempDir data;
+  {
+    GameSession game(data.path());
+    // Nobody ever sees the home screen on the first launch: while it is shown, something covers it.
+    game.onFrame = [&] {
+      if (Shown(game.world(), "UIHome"))
+        ASSERT_TRUE(Shown(game.world(), "UIGameplay") || (game.world().FindObjectOfType<FirstLoading>() &&
+                                                          game.world().FindObjectOfType<FirstLoading>()->IsShow))
+            << "the home screen was uncovered";
+    };
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay"; }, 10));
+    EXPECT_EQ(game.Screens(), (std::vector<std::string>{"UIHome", "UIGameplay"}));
+    EXPECT_FALSE(GamePreferences::FirstPlay->GetValue());
+    game.onFrame = nullptr;
+    game.CloseAdIfShown();
+    ASSERT_TRUE(game.Widget("UIGameplay/BackButton"));
+
+    const int coinsBefore = GamePreferences::CoinPlayer->GetValue();
+    StartRunAndMiss(game);
+    EXPECT_TRUE(game.Widget("UIRevive/ReviveButton"));
+    EXPECT_FALSE(game.Widget("UIRevive/EndButton")) << "the end button waits for half the countdown";
+    // Nothing pressed: the countdown runs out into the end-game screen.
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIEndgame"; }, 8));
+    const int score = GameplayStatus::CurrentScore;
+    game.StepSeconds(3);  // the count-up, the stars and the buttons
+    EXPECT_EQ(GamePreferences::CoinPlayer->GetValue(), coinsBefore + score) << "the score is paid once";
+    auto* endgame = KivBaseUIController::GetScreen<UIEndgame>();
+    int lit = 0;
+    for (auto* star : endgame->Stars) lit += star->FillObject->activeSelf();
+    EXPECT_EQ(lit, UIEndgame::StarsForRank(GameplayStatus::CurrentRank));
+    EXPECT_TRUE(game.Widget("UIEndgame/Buttons/NextButton"));
+
+    ASSERT_TRUE(game.Tap("UIEndgame/Buttons/HomeButton"));
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !RunOf(game.world()); }, 5));
+    EXPECT_EQ(game.Screens(), std::vector<std::string>{"UIHome"});
+    EXPECT_EQ(game.CountLog("ui: click UIEndgame/Buttons/HomeButton"), 1u);
+    EXPECT_EQ(GamePreferences::CoinPlayer->GetValue(), coinsBefore + score);
+  }
+  {
+    GameSession game(data.path());
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !Shown(game.world(), "FirstLoading"); }, 10));
+    game.StepSeconds(1);
+    EXPECT_FALSE(RunOf(game.world())) << "a later launch starts no run by itself";
+    EXPECT_EQ(game.CountLog("ui: show UIGameplay"), 0u);
+  }
+}
+
+TEST(MenuLoop, ReviveReloadsTheRunWithTheCarriedScore) {
+  tt::test::TempDir data;
+  GameSession game(data.path());
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay"; }, 10));
+  game.CloseAdIfShown();
+  StartRunAndMiss(game);
+  const int score = GameplayStatus::CurrentScore;
+  ASSERT_TRUE(game.Tap("UIRevive/ReviveButton"));
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UILoading"; }, 3));
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay"; }, 5));
+  auto* scoreText = game.world().FindObjectOfType<UIGameplay>();
+  ASSERT_TRUE(scoreText);
+  EXPECT_EQ(scoreText->ScoreText->text, std::to_string(score));
+  game.StepSeconds(8);
+  EXPECT_NE(game.TopScreen(), "UIEndgame") << "the revive's countdown kept running behind the loading screen";
+}
