@@ -99,6 +99,24 @@ std::optional<std::array<float, 4>> GameSession::Widget(const std::string& path)
   return std::nullopt;
 }
 
+std::string GameSession::FindWidget(const std::vector<std::string>& parts) const {
+  const auto tree = Tree();
+  for (const auto& w : tree["widgets"]) {
+    const std::string path = w["path"];
+    bool all = true;
+    for (const auto& part : parts) all = all && path.find(part) != std::string::npos;
+    if (all) return path;
+  }
+  return "";
+}
+
+std::string GameSession::WidgetText(const std::string& path) const {
+  const auto tree = Tree();
+  for (const auto& w : tree["widgets"])
+    if (w["path"] == path) return w["text"];
+  return "";
+}
+
 void GameSession::TapScreen(glm::vec2 p) {
   // The simulator counts pixels from the bottom left.
   const glm::vec2 at(p.x, _screen.y - p.y);

@@ -36,6 +36,10 @@ class GameSession {
   std::string TopScreen() const;
   // The widget's window rectangle (x, y, w, h from the top left), or nullopt when not shown.
   std::optional<std::array<float, 4>> Widget(const std::string& path) const;
+  // The path of the first shown widget whose path holds every one of parts; "" when none does.
+  std::string FindWidget(const std::vector<std::string>& parts) const;
+  // The shown widget's caption ("" when it has none or is not shown).
+  std::string WidgetText(const std::string& path) const;
   // Taps the widget's centre (press, a frame, release, a frame); false when it is not shown.
   bool Tap(const std::string& path);
   // Taps twice, the second time `gapFrames` frames after the first.

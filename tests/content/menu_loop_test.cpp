@@ -2,19 +2,25 @@
 // the run's display, revive, end-game and back home; and the second launch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/world.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "framework/ui/base_ui_controller.h"
 #include "gameplay/gameplay_controller.h"
 #include "run/gameplay_status.h"
 #include "screens/first_loading.h"
 #include "screens/ui_gameplay.h"
+#include "screens/ui_loading.h"
 #include "screens/star_endgame.h"
 #include "screens/ui_endgame.h"
 #include "songs/game_preferences.h"
 #include "songs/song_controller.h"
 #include "songs/song_info.h"
+#include "songs/song_list.h"
 #include "tests/content/game_session.h"
+#include "tests/content/song_server_fixture.h"
 
 using namespace game;
 using tt::test::GameSession;
@@ -51,8 +57,11 @@ void StartRunAndMiss(GameSession& game) {
 
 TEST(MenuLoop, FirstLaunchRunsAtOnceThenReviveEndgameHomeAndTheSecondLaunchShowsHome) {
   tt::test::TempDir data;
+  tt::test::LocalSongServer server;
+  ASSERT_TRUE(server.ok());
+  const std::vector<std::pair<std::string, std::string>> settings = {{"songServerUrl", server.BaseUrl()}};
   {
-    GameSession game(data.path());
+    GameSession game(data.path(), {1080, 2160}, settings);
     // Nobody ever sees the home screen on the first launch: while it is shown, something covers it.
     game.onFrame = [&] {
       if (Shown(game.world(), "UIHome"))
@@ -86,10 +95,59 @@ TEST(MenuLoop, FirstLaunchRunsAtOnceThenReviveEndgameHomeAndTheSecondLaunchShows
     ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !RunOf(game.world()); }, 5));
     EXPECT_EQ(game.Screens(), std::vector<std::string>{"UIHome"});
     EXPECT_EQ(game.CountLog("ui: click UIEndgame/Buttons/HomeButton"), 1u);
-    EXPECT_EQ(GamePreferences::CoinPlayer->GetValue(), coinsBefore + score);
+    const int balance = coinsBefore + score;
+    EXPECT_EQ(GamePreferences::CoinPlayer->GetValue(), balance);
+    game.StepSeconds(1.5);
+    EXPECT_EQ(game.WidgetText("UIHome/HomeTop/CoinButton"), std::to_string(balance)) << "the home screen's balance";
+
+    // A locked song of the song server: too few coins first, then enough.
+    ASSERT_TRUE(game.Tap("UIHome/HomeBottom/HomeToggles/Tab EDM"));
+    game.StepSeconds(1);
+    const std::vector<std::string> row = {"Page EDM", "Song Glass Tide/"};
+    auto rowWidget = [&](const std::string& name) {
+      auto parts = row;
+      parts.push_back("/" + name);
+      return game.FindWidget(parts);
+    };
+    auto* glassTide = SongList::GetSong("Glass Tide").get();
+    ASSERT_TRUE(glassTide && !glassTide->IsBuiltin && !glassTide->UnlockedSong->GetValue());
+    ASSERT_TRUE(game.Tap(rowWidget("SelectButton"))) << "the row is not on the EDM page";
+    ASSERT_TRUE(game.StepUntil([&] { return !rowWidget("BuySongCoinButton").empty(); }, 3));
+    ASSERT_LT(balance, glassTide->CoinUnlock);
+    ASSERT_TRUE(game.Tap(rowWidget("BuySongCoinButton")));
+    EXPECT_EQ(GamePreferences::CoinPlayer->GetValue(), balance) << "a refused purchase spent coins";
+    EXPECT_FALSE(glassTide->UnlockedSong->GetValue());
+    GamePreferences::CoinPlayer->SetValue(glassTide->CoinUnlock + 250);
+    game.StepSeconds(1);
+    ASSERT_TRUE(game.Tap(rowWidget("BuySongCoinButton")));
+    EXPECT_EQ(GamePreferences::CoinPlayer->GetValue(), 250);
+    EXPECT_TRUE(glassTide->UnlockedSong->GetValue());
+
+    // Play: the full song comes from the song server while the bar rises.
+    game.StepSeconds(1);
+    ASSERT_TRUE(game.Tap(rowWidget("PlayButton")));
+    auto* loading = KivBaseUIController::GetScreen<UILoading>();
+    std::vector<float> bar;
+    std::vector<std::string> stages;
+    ASSERT_TRUE(game.StepUntil([&] {
+      if (game.TopScreen() == "UILoading") {
+        if (bar.empty() || bar.back() != loading->LoadingProgress->fillAmount) bar.push_back(loading->LoadingProgress->fillAmount);
+        if (stages.empty() || stages.back() != loading->LoadingText->text) stages.push_back(loading->LoadingText->text);
+      }
+      return game.TopScreen() == "UIGameplay";
+    }, 20));
+    EXPECT_TRUE(glassTide->IsSongPlayable()) << "the full version was not fetched";
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << "the bar went back";
+    EXPECT_GE(bar.size(), 4u);
+    EXPECT_EQ(stages, (std::vector<std::string>{"", "LOADING SONG", "LOADING MAP"}));
+    ASSERT_TRUE(RunOf(game.world()));
+    EXPECT_EQ(RunOf(game.world())->RawData, glassTide->RawDataSong);
+    game.CloseAdIfShown();
+    ASSERT_TRUE(game.Tap("UIGameplay/BackButton"));
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !RunOf(game.world()); }, 5));
   }
   {
-    GameSession game(data.path());
+    GameSession game(data.path(), {1080, 2160}, settings);
     ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !Shown(game.world(), "FirstLoading"); }, 10));
     game.StepSeconds(1);
     EXPECT_FALSE(RunOf(game.world())) << "a later launch starts no run by itself";
