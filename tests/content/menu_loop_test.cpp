@@ -25,36 +25,6 @@
 using namespace game;
 using tt::test::GameSession;
 
-namespace {
-
-GameplayController* RunOf(engine::World& world) { return world.FindObjectOfType<GameplayController>(); }
-
-bool Shown(engine::World& world, const char* name) {
-  const auto* controller = world.FindObjectOfType<KivBaseUIController>(true);
-  if (!controller) return false;
-  for (const auto& screen : controller->UIScreens)
-    if (screen && screen->gameObject()->name == name) return screen->IsShow;
-  return false;
-}
-
-// After the countdown a touch starts the run; the finger then drags to the screen's edge and
-// stays there, off the path, until the character misses a tile and the revive screen follows.
-void StartRunAndMiss(GameSession& game) {
-  ASSERT_TRUE(game.StepUntil([&] { return RunOf(game.world()) && RunOf(game.world())->GameplayState == GameplayState::Ready; }, 10));
-  auto& input = game.input();
-  input.FingerDown(0, {540, 660});
-  game.Step();
-  for (int i = 1; i <= 20; ++i) {
-    input.DragTo(0, {540 - 27.0f * i, 660});
-    game.Step();
-  }
-  ASSERT_TRUE(game.StepUntil([&] { return RunOf(game.world())->GameplayState != GameplayState::Playing || game.TopScreen() == "UIRevive"; }, 30));
-  input.FingerUp(0);
-  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIRevive"; }, 10)) << "no miss";
-}
-
-}  // namespace
-
 TEST(MenuLoop, FirstLaunchRunsAtOnceThenReviveEndgameHomeAndTheSecondLaunchShowsHome) {
   tt::test::TempDir data;
   tt::test::LocalSongServer server;
@@ -64,10 +34,8 @@ TEST(MenuLoop, FirstLaunchRunsAtOnceThenReviveEndgameHomeAndTheSecondLaunchShows
     GameSession game(data.path(), {1080, 2160}, settings);
     // Nobody ever sees the home screen on the first launch: while it is shown, something covers it.
     game.onFrame = [&] {
-      if (Shown(game.world(), "UIHome"))
-        ASSERT_TRUE(Shown(game.world(), "UIGameplay") || (game.world().FindObjectOfType<FirstLoading>() &&
-                                                          game.world().FindObjectOfType<FirstLoading>()->IsShow))
-            << "the home screen was uncovered";
+      if (game.Shown("UIHome"))
+        ASSERT_TRUE(game.Shown("UIGameplay") || game.Shown("FirstLoading")) << "the home screen was uncovered";
     };
     ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay"; }, 10));
     EXPECT_EQ(game.Screens(), (std::vector<std::string>{"UIHome", "UIGameplay"}));
@@ -77,7 +45,7 @@ TEST(MenuLoop, FirstLaunchRunsAtOnceThenReviveEndgameHomeAndTheSecondLaunchShows
     ASSERT_TRUE(game.Widget("UIGameplay/BackButton"));
 
     const int coinsBefore = GamePreferences::CoinPlayer->GetValue();
-    StartRunAndMiss(game);
+    game.StartRunAndMiss();
     EXPECT_TRUE(game.Widget("UIRevive/ReviveButton"));
     EXPECT_FALSE(game.Widget("UIRevive/EndButton")) << "the end button waits for half the countdown";
     // Nothing pressed: the countdown runs out into the end-game screen.
@@ -92,7 +60,7 @@ TEST(MenuLoop, FirstLaunchRunsAtOnceThenReviveEndgameHomeAndTheSecondLaunchShows
     EXPECT_TRUE(game.Widget("UIEndgame/Buttons/NextButton"));
 
     ASSERT_TRUE(game.Tap("UIEndgame/Buttons/HomeButton"));
-    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !RunOf(game.world()); }, 5));
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Run(); }, 5));
     EXPECT_EQ(game.Screens(), std::vector<std::string>{"UIHome"});
     EXPECT_EQ(game.CountLog("ui: click UIEndgame/Buttons/HomeButton"), 1u);
     const int balance = coinsBefore + score;
@@ -140,17 +108,17 @@ TEST(MenuLoop, FirstLaunchRunsAtOnceThenReviveEndgameHomeAndTheSecondLaunchShows
     EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << "the bar went back";
     EXPECT_GE(bar.size(), 4u);
     EXPECT_EQ(stages, (std::vector<std::string>{"", "LOADING SONG", "LOADING MAP"}));
-    ASSERT_TRUE(RunOf(game.world()));
-    EXPECT_EQ(RunOf(game.world())->RawData, glassTide->RawDataSong);
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.Run()->RawData, glassTide->RawDataSong);
     game.CloseAdIfShown();
     ASSERT_TRUE(game.Tap("UIGameplay/BackButton"));
-    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !RunOf(game.world()); }, 5));
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Run(); }, 5));
   }
   {
     GameSession game(data.path(), {1080, 2160}, settings);
-    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !Shown(game.world(), "FirstLoading"); }, 10));
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Shown("FirstLoading"); }, 10));
     game.StepSeconds(1);
-    EXPECT_FALSE(RunOf(game.world())) << "a later launch starts no run by itself";
+    EXPECT_FALSE(game.Run()) << "a later launch starts no run by itself";
     EXPECT_EQ(game.CountLog("ui: show UIGameplay"), 0u);
   }
 }
@@ -160,7 +128,7 @@ TEST(MenuLoop, ReviveReloadsTheRunWithTheCarriedScore) {
   GameSession game(data.path());
   ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay"; }, 10));
   game.CloseAdIfShown();
-  StartRunAndMiss(game);
+  game.StartRunAndMiss();
   const int score = GameplayStatus::CurrentScore;
   ASSERT_TRUE(game.Tap("UIRevive/ReviveButton"));
   ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UILoading"; }, 3));
