@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/commands.h"
+#include "app/interrupt.h"
 #include "app/paths.h"
 #include "app/window_loop.h"
 #include "content/scenes/gameplay_scene.h"
@@ -21,6 +22,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/fs/file_system.h"
 #include "engine/input/input_simulator.h"
 #include "engine/prefs/preference_store.h"
 #include "flow/game_launch.h"
@@ -141,6 +143,7 @@ template <class Pred>
 bool TickUntil(engine::World& world, Pred done, double maxSeconds) {
   const auto start = std::chrono::steady_clock::now();
   while (!done()) {
+    if (Interrupted()) return false;
     if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > maxSeconds) return false;
     world.Tick(kStep);
     // Packages open and download on worker threads: give them the time the frames stand for.
@@ -193,11 +196,10 @@ std::shared_ptr<game::SongInfo> FileSong(const std::string& id, std::shared_ptr<
 }
 
 std::string LoadOnset(const std::string& file, std::shared_ptr<game::SongInfo>& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "cannot read '" + file + "'";
-  std::stringstream text;
-  text << in.rdbuf();
-  auto raw = game::SongInfo::ParsePlayableOnset(text.str(), fs::path(file).filename().string());
+  std::string why;
+  auto text = engine::FileSystem::ReadRegularFile(file, engine::AssetBundle::MaxPackageBytes(), why);
+  if (!text) return "cannot read '" + file + "': it " + why + ", not an onset text";
+  auto raw = game::SongInfo::ParsePlayableOnset(*text, fs::path(file).filename().string());
   if (!raw) return "'" + file + "' is not a playable onset text";
   out = FileSong(fs::path(file).stem().string(), nullptr, raw);
   return "";
@@ -248,17 +250,16 @@ void Print(const game::AutoplayResult& r, double wallMs, bool json) {
   std::printf("%s", game::ResultText(r, wallMs).c_str());
 }
 
-}  // namespace
-
-int RunAutoplay(const Args& args) {
+int Autoplay(const Args& args) {
   AutoplayArgs a;
   if (std::string error = Parse(args, a); !error.empty()) return UsageError(error);
   std::optional<ScratchDir> scratch;
   if (a.common.dataDir.empty() && !std::getenv("TEMPOTRAIL_DATA_DIR")) {
+    CatchInterrupts();  // so that the scratch folder goes on ^C and kill too
     scratch.emplace();
     a.common.dataDir = scratch->path.string();
   }
-  ApplyCommonOptions(a.common);
+  if (!ApplyCommonOptionsOrSay(a.common)) return 1;
   engine::Log::SetQuiet(true);
 
   std::unique_ptr<WindowLoop> loop;
@@ -297,7 +298,13 @@ int RunAutoplay(const Args& args) {
       const auto start = std::chrono::steady_clock::now();
       long long paced = 0;
       // The window's frames run in real time and end the run when it closes.
-      if (loop) options.frame = [&] { return loop->Frame(); };
+      if (loop)
+        options.frame = [&] { return !Interrupted() && loop->Frame(); };
+      else
+        options.frame = [&] {
+          world.Tick(kStep);
+          return !Interrupted();
+        };
       if (a.realtime && !loop)
         options.afterFrame = [&] {
           std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<long long>(++paced * kStep * 1e6)));
@@ -332,6 +339,14 @@ int RunAutoplay(const Args& args) {
       return 1;
     }
   }
+  return code;
+}
+
+}  // namespace
+
+int RunAutoplay(const Args& args) {
+  const int code = Autoplay(args);
+  ReraiseInterrupt();  // after the scratch folder has gone
   return code;
 }
 

@@ -113,7 +113,7 @@ int ParseArgs(const Args& args, ImportArgs& a) {
 int RunImport(const Args& args) {
   ImportArgs a;
   if (int rc = ParseArgs(args, a)) return rc;
-  ApplyCommonOptions(a.common);
+  if (!ApplyCommonOptionsOrSay(a.common)) return 1;
   const double maxSeconds = engine::Settings::Number("importMaxSeconds").value_or(1200);
   ProgressBar bar(!a.json && isatty(STDERR_FILENO));
   int failures = 0;

@@ -7,7 +7,7 @@
 
 #include "app/commands.h"
 #include "engine/assets/asset_bundle.h"
-#include "engine/core/resources.h"
+#include "engine/fs/file_system.h"
 #include "level/game_music_data.h"
 #include "level/level_check.h"
 #include "level/level_layout.h"
@@ -119,11 +119,13 @@ int RunLevel(const Args& args) {
     }
   }
   if (file.empty()) return UsageError("level: missing FILE (an onset text or a song package)");
-  ApplyCommonOptions(common);
+  if (!ApplyCommonOptionsOrSay(common)) return 1;
 
-  auto text = engine::ReadTextFile(file);
+  std::string why;
+  auto text = engine::FileSystem::ReadRegularFile(file, engine::AssetBundle::MaxPackageBytes(), why);
   if (!text) {
-    std::fprintf(stderr, "tempotrail: level: cannot read '%s'\n", file.c_str());
+    std::fprintf(stderr, "tempotrail: level: cannot read '%s': it %s, not an onset text or a song package\n",
+                 file.c_str(), why.c_str());
     return 1;
   }
   // A song package (a zip archive) is read for its onset text.

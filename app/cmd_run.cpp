@@ -165,9 +165,12 @@ int RunWindow(const RunOptions& o) {
     if (o.renderTest) {
       BuildRenderTestScene();
     } else {
-      // The screenshot waits for the level's time (nothing before the run has started), or for a
-      // screen to have been on top for --at seconds.
-      loop->screenshotClock = o.screen.empty() ? std::function<double()>(LevelTime) : ScreenClock(o.screen);
+      // With --at the screenshot waits for the level's time (the run starts at a touch); with
+      // --screen for that screen to have been on top that long; else the first frame is saved.
+      if (!o.screen.empty())
+        loop->screenshotClock = ScreenClock(o.screen);
+      else if (o.screenshotAt)
+        loop->screenshotClock = LevelTime;
     }
     for (size_t stack = StackHeight(); loop->Frame(); stack = StackHeight()) {
       if (o.printSteering) PrintSteering(world);
@@ -251,7 +254,7 @@ int RunGame(const Args& args) {
   if (o.headless && o.printSteering) return UsageError("--print-steering needs the window; drop --headless");
   if (!o.headless && o.sizeGiven) return UsageError("--size sets the virtual screen of --headless; resize the window instead");
   if (o.headless && !o.screenshot.empty()) return UsageError("--screenshot needs the window; drop --headless");
-  ApplyCommonOptions(o.common);
+  if (!ApplyCommonOptionsOrSay(o.common)) return 1;
   return o.headless ? RunHeadless(o) : RunWindow(o);
 }
 

@@ -58,8 +58,10 @@ int RunServe(const Args& args) {
     std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
     return 1;
   }
-  std::printf("serve: %s at http://%s:%d/ (Ctrl+C to stop)\n", std::filesystem::absolute(dir).c_str(), host.c_str(),
-              bound);
+  // An IPv6 address goes in brackets in a URL.
+  const std::string urlHost = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+  std::printf("serve: %s at http://%s:%d/ (Ctrl+C to stop)\n", std::filesystem::absolute(dir).c_str(),
+              urlHost.c_str(), bound);
   std::fflush(stdout);
   std::thread waiter([&] {
     int sig = 0;

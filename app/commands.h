@@ -39,6 +39,9 @@ struct CommonOptions {
 // not a shared option; sets error when it is one but malformed.
 bool ParseCommonOption(const Args& args, size_t& i, CommonOptions& out, std::string& error);
 // Loads settings (shipped, data folder, environment, then the command line) and the resource root.
-void ApplyCommonOptions(const CommonOptions& options);
+// Returns "" or the message naming a setting whose value is unusable.
+std::string ApplyCommonOptions(const CommonOptions& options);
+// ApplyCommonOptions, printing its message; false when the command cannot go on.
+bool ApplyCommonOptionsOrSay(const CommonOptions& options);
 
 }  // namespace app

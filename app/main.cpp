@@ -1,10 +1,16 @@
 // tempotrail: the game, and its tools as subcommands.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/commands.h"
+#include "app/paths.h"
 #include "content/scenes/scenes.h"
+#include "engine/core/json_text.h"
+#include "engine/core/resources.h"
+#include "engine/core/settings.h"
 
 namespace app {
 
@@ -19,6 +25,31 @@ const std::vector<Command>& Commands() {
       {"import", "import FILE... [--out DIR] [--name TITLE] [--author NAME] [--json]", "turn audio files into songs of your own library", RunImport},
   };
   return commands;
+}
+
+// The variables come from the shipped settings, so the list is the one this build reads.
+static void PrintEnvironment() {
+  const std::filesystem::path file = ShippedDataDir() / "resources" / "settings.json";
+  std::printf(
+      "\nEnvironment:\n"
+      "  TEMPOTRAIL_DATA_DIR    the persistent data folder (as --data-dir)\n"
+      "  TEMPOTRAIL_ASSETS_DIR  the shipped assets folder\n"
+      "  TEMPOTRAIL_<SETTING>   overrides a setting of %s (an empty value\n"
+      "                         overrides nothing):\n",
+      file.c_str());
+  auto text = engine::ReadTextFile(file);
+  nlohmann::json settings = engine::ParseJson(text.value_or(""));
+  if (!settings.is_object()) return;
+  std::string line = "   ";
+  for (const auto& item : settings.items()) {
+    const std::string name = engine::Settings::EnvironmentName(item.key());
+    if (line.size() + name.size() > 78) {
+      std::printf("%s\n", line.c_str());
+      line = "   ";
+    }
+    line += " " + name;
+  }
+  std::printf("%s\n", line.c_str());
 }
 
 static void PrintHelp() {
@@ -39,8 +70,9 @@ static void PrintHelp() {
       "  --frames N       stop after N frames (a fixed 1/60 s step when headless)\n"
       "  --stats          print draw calls, triangles, frame CPU time percentiles and the\n"
       "                   audio clock error at exit\n"
-      "  --screenshot PATH  save the frame as a PNG once the run's level time reaches\n"
-      "                   --at SECONDS (default 0; game time with --render-test), then quit\n"
+      "  --screenshot PATH  save the first frame as a PNG, then quit; with --at SECONDS\n"
+      "                   the frame once the run's level time reaches it (game time with\n"
+      "                   --render-test)\n"
       "  --ui-log         print a line per screen shown or hidden and per accepted click\n"
       "  --ui-tree PATH   keep PATH up to date with the screen stack and every visible button:\n"
       "                   its path, text and rectangle in window pixels from the top left\n"
@@ -55,6 +87,7 @@ static void PrintHelp() {
       "  --help           show this help\n"
       "  --version        show the version\n\nCommands:\n");
   for (const auto& c : Commands()) std::printf("  %-10s %s\n", c.name, c.summary);
+  PrintEnvironment();
 }
 
 }  // namespace app

@@ -45,18 +45,32 @@ bool ParseCommonOption(const Args& args, size_t& i, CommonOptions& out, std::str
   return true;
 }
 
-void ApplyCommonOptions(const CommonOptions& options) {
+std::string ApplyCommonOptions(const CommonOptions& options) {
   std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
   SetDataDir(dataDir);
   std::filesystem::path assets = ShippedDataDir();
   engine::FileSystem::SetPersistentDataPath(dataDir);
   engine::FileSystem::SetStreamingAssetsPath(assets);
   engine::Resources::SetRoot(assets / "resources");
-  engine::Settings::Load(assets / "resources" / "settings.json", dataDir / "settings.json");
+  std::string problem = engine::Settings::Load(assets / "resources" / "settings.json", dataDir / "settings.json");
+  // The seed is shipped without a value, so without a kind to be read as.
+  if (problem.empty()) problem = engine::Settings::Check("randomSeed", engine::Settings::Kind::Integer);
   if (options.seed) {
     engine::Settings::Set("randomSeed", std::to_string(*options.seed));
     engine::Random::InitState(static_cast<uint64_t>(*options.seed));
   }
+  return problem;
+}
+
+}  // namespace app
+
+namespace app {
+
+bool ApplyCommonOptionsOrSay(const CommonOptions& options) {
+  std::string problem = ApplyCommonOptions(options);
+  if (problem.empty()) return true;
+  std::fprintf(stderr, "tempotrail: %s\n", problem.c_str());
+  return false;
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/fs/file_system.h"
 #include "engine/prefs/preference_store.h"
 #include "flow/scene_loader_controller.h"
 #include "framework/prefs/encrypt_string.h"
@@ -16,6 +17,8 @@ std::string GameLaunch::OpenStore(const std::filesystem::path& dataDir) {
   if (std::string error = KivEncryptString::LoadKeyFromSettings(); !error.empty())
     return "cannot start: " + error + " (see assets/resources/settings.json)";
   if (!GamePreferenceConfig::Instance()) return "cannot start: the GamePreferenceConfig asset is missing or invalid";
+  // Writes interrupted by a kill leave hidden temporaries; those of processes still running stay.
+  for (const auto& folder : {dataDir, dataDir / "Musics"}) engine::FileSystem::RemoveStaleTemporaries(folder);
   // A damaged store is not fatal: the session runs on memory and the file is kept for recovery.
   engine::PreferenceStore::Open(dataDir / engine::PreferenceStore::kFileName);
   return "";

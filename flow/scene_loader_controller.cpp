@@ -39,7 +39,10 @@ engine::Routine SceneLoaderController::LoadRoutine(std::string scene, Action onS
 
 engine::Routine SceneLoaderController::UnloadRoutine(std::string scene, Action onFinishUnloading) {
   // A scene that is not loaded is already where the caller wants it; the wait still ends.
-  if (auto operation = engine::SceneManager::UnloadSceneAsync(scene)) co_await engine::WaitFor(operation);
+  if (auto operation = engine::SceneManager::UnloadSceneAsync(scene)) {
+    auto unloaded = engine::WaitFor(operation);  // named first: see engine/core/routine.h
+    co_await unloaded;
+  }
   co_await engine::EndOfFrame();
   if (onFinishUnloading) onFinishUnloading();
 }

@@ -1,6 +1,10 @@
 #include "level/level_check.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "engine/core/settings.h"
 
 namespace game {
 
@@ -8,7 +12,16 @@ namespace {
 std::string Row(size_t i) { return std::to_string(i + 1); }
 }  // namespace
 
+int MaxTiles() {
+  const long long limit = engine::Settings::Integer(kMaxTilesSetting).value_or(kDefaultMaxTiles);
+  return static_cast<int>(std::clamp<long long>(limit, 1, std::numeric_limits<int>::max()));
+}
+
 std::optional<std::string> FindUnplayableReason(const GameMusicData& level) {
+  // First: a run sets up memory for every tile, so a huge level is refused before that.
+  if (level.TileCount() > MaxTiles())
+    return "the level has " + std::to_string(level.TileCount()) + " tiles, more than the limit of " +
+           std::to_string(MaxTiles()) + " (the setting \"" + kMaxTilesSetting + "\")";
   const OnsetRawData& raw = *level.RawData;
   // A tempo of 0 makes the beat infinitely long; the lengths derived from it would be useless.
   if (!(raw.Bpm() > 0) || !std::isfinite(raw.Bpm())) return "the tempo must be a positive number of beats per minute";

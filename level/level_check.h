@@ -8,6 +8,11 @@
 
 namespace game {
 
+// Levels with more tiles than the setting "levelMaxTiles" allows are refused.
+inline constexpr const char* kMaxTilesSetting = "levelMaxTiles";
+inline constexpr int kDefaultMaxTiles = 10000;
+int MaxTiles();
+
 // None when the level can be played, else the reason it cannot, as one line.
 std::optional<std::string> FindUnplayableReason(const GameMusicData& level);
 

@@ -56,6 +56,9 @@ OnsetRawData::Mark ParseMark(std::string_view piece) {
 }  // namespace
 
 OnsetParseResult OnsetRawData::Parse(std::string_view text) {
+  // Editors save texts with a byte-order mark; it is not part of the tempo.
+  constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+  if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
   std::string_view fields[kFieldCount];
   size_t count = 0;
   ForEachPiece(text, '|', [&](std::string_view piece) { fields[count++] = piece; }, kFieldCount);

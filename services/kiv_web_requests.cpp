@@ -29,7 +29,9 @@ KivWebRequests* KivWebRequests::Instance() {
 engine::Routine KivWebRequests::Request(std::string url, std::function<void(Answer&)> onDone) {
   auto request = engine::WebRequest::Get(std::move(url));
   request->SendWebRequest();
-  co_await engine::Until([request] { return request->isDone(); });
+  // The awaiter is named first: GCC 12 destroys a temporary owning a callable twice inside co_await.
+  auto done = engine::Until([request] { return request->isDone(); });
+  co_await done;
   Answer answer{request->result() == engine::WebRequestResult::Success, request->responseCode(), request->data(),
                 request->error()};
   onDone(answer);

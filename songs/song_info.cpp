@@ -155,6 +155,9 @@ void SongInfo::LoadWhenAvailable(bool full, std::function<void()> onStart, std::
           slots.raw = text ? ParsePlayableOnset(text->text(), slots.id) : nullptr;
           slots.clip = KivFuncAssetBundle::LoadObject<engine::AudioClip>(*assets);
           if (!text || !slots.clip) engine::Log::Warning("Package " + slots.id + " lacks its text or its audio");
+          // A download that opens but cannot be played is as broken as one that does not open:
+          // it goes, so the next request downloads it again.
+          if (!slots.playable() && !IsBuiltin) KivFuncAssetBundle::Delete(slots.id);
         }
         IsLoading = false;
         // A package that opened but gave no playable version is a failed load, not a success.

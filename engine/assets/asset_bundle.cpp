@@ -19,8 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A song package is a few megabytes; a size field above this is damage, not a song.
-constexpr zip_uint64_t kMaxEntryBytes = 512ull << 20;
+// A song package is a few megabytes: one audio entry and one onset text. Sizes above these are
+// damage or a bomb, refused before anything is allocated for them.
+constexpr zip_uint64_t kMaxPackageBytes = 256ull << 20;  // the file, and its entries together
+constexpr zip_uint64_t kMaxTextBytes = 16ull << 20;      // ~800 000 tiles
+constexpr zip_int64_t kMaxFileEntries = 2;
 
 std::string AssetNameOf(const std::string& entryName) {
   size_t slash = entryName.find_last_of("/\\");
@@ -36,7 +39,30 @@ bool HasTextExtension(const std::string& entryName) {
   return ext == ".txt";
 }
 
+// Lists the archive's files (folders are skipped) and checks their count and declared sizes.
+std::string CheckDirectory(zip_t* archive, std::vector<zip_stat_t>& files) {
+  zip_uint64_t total = 0;
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    if (zip_stat_index(archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE) ||
+        !(st.valid & ZIP_STAT_INDEX))
+      return "unreadable entry";
+    const std::string entryName = st.name;
+    if (entryName.empty() || entryName.back() == '/') continue;  // a folder
+    if (static_cast<zip_int64_t>(files.size()) == kMaxFileEntries)
+      return "more entries than one audio and one text";
+    if (st.size > (HasTextExtension(entryName) ? kMaxTextBytes : kMaxPackageBytes) ||
+        (total += st.size) > kMaxPackageBytes)
+      return "entry too large: " + entryName;
+    files.push_back(st);
+  }
+  return "";
+}
+
 }  // namespace
+
+uint64_t AssetBundle::MaxPackageBytes() { return kMaxPackageBytes; }
 
 // Work of the packages of one world, run on worker threads and completed on the main thread from
 // the frame loop's async step. A job only touches its own shared state; the service joins every
@@ -150,23 +176,15 @@ std::shared_ptr<AssetBundle> AssetBundle::OpenFromMemory(std::string name, std::
   auto bundle = std::make_shared<AssetBundle>();
   bundle->_name = std::move(name);
   bool haveText = false, haveAudio = false;
-  zip_int64_t count = zip_get_num_entries(archive, 0);
-  for (zip_int64_t i = 0; i < count && error.empty(); ++i) {
-    zip_stat_t st;
-    if (zip_stat_index(archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
-      error = "unreadable entry";
-      break;
-    }
-    std::string entryName = st.name;
-    if (entryName.empty() || entryName.back() == '/') continue;  // a folder
-    if (st.size > kMaxEntryBytes) {
-      error = "entry too large: " + entryName;
-      break;
-    }
+  std::vector<zip_stat_t> files;
+  error = CheckDirectory(archive, files);
+  for (const zip_stat_t& st : files) {
+    if (!error.empty()) break;
+    const std::string entryName = st.name;
     auto entry = std::make_shared<Entry>();
     entry->name = AssetNameOf(entryName);
     entry->bytes.resize(st.size);
-    zip_file_t* file = zip_fopen_index(archive, i, 0);
+    zip_file_t* file = zip_fopen_index(archive, st.index, 0);
     zip_int64_t got = file ? zip_fread(file, entry->bytes.data(), st.size) : -1;
     if (file) zip_fclose(file);
     if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
@@ -174,6 +192,10 @@ std::shared_ptr<AssetBundle> AssetBundle::OpenFromMemory(std::string name, std::
       break;
     }
     if (DetectAudioFormat(entry->bytes) != AudioFormat::Unknown) {
+      if (haveAudio) {
+        error = "more than one audio entry: " + entryName;
+        break;
+      }
       std::string why;
       if (!ProbeAudio(entry->bytes, why)) {
         error = "audio entry " + entryName + ": " + why;
@@ -181,10 +203,11 @@ std::shared_ptr<AssetBundle> AssetBundle::OpenFromMemory(std::string name, std::
       }
       entry->isAudio = true;
       haveAudio = true;
-    } else if (HasTextExtension(entryName)) {
+    } else if (HasTextExtension(entryName) && !haveText) {
       haveText = true;
     } else {
-      continue;  // not a kind of asset a song package holds
+      error = "an entry a song package does not hold: " + entryName;
+      break;
     }
     bundle->_entries.push_back(std::move(entry));
   }
@@ -202,9 +225,18 @@ void BundleJobs::Open(const std::shared_ptr<AssetBundleCreateRequest>& request, 
   };
   auto result = std::make_shared<Result>();
   auto work = [result, path](BundleJob& job) {
-    std::ifstream in(path, std::ios::binary);
     std::error_code ec;
+    // Checked before opening: a FIFO would block the open, a device would never end.
+    if (!fs::is_regular_file(path, ec)) {
+      result->error = "not a file";
+      return;
+    }
     auto size = fs::file_size(path, ec);
+    if (!ec && size > kMaxPackageBytes) {
+      result->error = "larger than a song package can be";
+      return;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in || ec) {
       result->error = "cannot read the file";
       return;
@@ -212,12 +244,16 @@ void BundleJobs::Open(const std::shared_ptr<AssetBundleCreateRequest>& request, 
     std::string bytes;
     bytes.reserve(size);
     char buffer[1 << 16];
-    while (in && !job.cancelled) {
+    while (in && !job.cancelled && bytes.size() <= kMaxPackageBytes) {
       in.read(buffer, sizeof buffer);
       bytes.append(buffer, static_cast<size_t>(in.gcount()));
       if (size > 0) job.progress = 0.9f * std::min(1.0f, static_cast<float>(bytes.size()) / size);
     }
     if (job.cancelled) return;
+    if (bytes.size() > kMaxPackageBytes) {  // it grew while being read
+      result->error = "larger than a song package can be";
+      return;
+    }
     result->bundle = AssetBundle::OpenFromMemory(path.filename().string(), std::move(bytes), result->error);
   };
   auto onProgress = [request](float p) { request->SetProgress(p); };

@@ -8,6 +8,7 @@
 //   ... open->assetBundle() (null when the file cannot be opened), open->error()
 //   auto load = bundle->LoadAllAssetsAsync();           // load->allAssets()
 //   auto done = bundle->UnloadAsync(true);              // with its loaded assets
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -71,6 +72,8 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   // Opens a package from its bytes on the calling thread (the worker uses it; so do tools and tests).
   // Null with error set when the bytes are not a usable package.
   static std::shared_ptr<AssetBundle> OpenFromMemory(std::string name, std::string bytes, std::string& error);
+  // The largest package file (and uncompressed contents) that is opened at all.
+  static uint64_t MaxPackageBytes();
   // The package's text entry, for tools that read the onset text without loading the audio.
   const Entry* TextEntry() const;
 

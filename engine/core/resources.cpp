@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ bool IsInsideRoot(std::string_view name) {
 void VisitAsset(const fs::path& file, std::string_view type, const std::function<void(const nlohmann::json&)>& fn) {
   auto text = ReadTextFile(file);
   if (!text) return;
-  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  nlohmann::json j = ParseJson(*text);
   if (j.is_discarded() || !j.is_object()) {
     Log::Error("Resources: " + file.string() + " is not a JSON object");
     return;

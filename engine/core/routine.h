@@ -3,10 +3,15 @@
 //
 //   engine::Routine Blink(Image* image) {
 //     co_await engine::Seconds(0.5f);      // scaled time
-//     co_await engine::Until([&] { return ready; });
+//     auto ready = engine::Until([&] { return done; });
+//     co_await ready;
 //     co_await OtherRoutine();              // runs a nested routine to its end
 //   }
 //   component->StartRoutine(Blink(image));
+//
+// Name a wait that owns something (Until's callable, WaitFor's operation) in a local, then
+// co_await it: GCC 12 destroys such a temporary twice when it is built inside the co_await
+// expression (a use-after-free; clang gets it right).
 //
 // A routine runs synchronously until its first wait. Waits resume in the routine step of the frame
 // (after Update), EndOfFrame() in the step after rendering. A routine dies with its owner, when

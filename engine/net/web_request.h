@@ -3,6 +3,7 @@
 // interface, polled once per frame in the async step). The caller polls isDone, progress and result;
 // an HTTP error status counts as a failure (ProtocolError), never as success.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,13 @@ class WebRequest {
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
 
+  // Before sending: the body goes to this file (created anew) instead of memory; data() stays
+  // empty. Should the file not be creatable, the body is kept in memory after all.
+  void SetDownloadFile(std::filesystem::path file);
+  // Before sending: the largest body accepted; a larger one fails the request as soon as it is
+  // announced or received. By default the setting "downloadMaxMegabytes" (256 when unset).
+  void SetMaxBytes(uint64_t maxBytes) { _maxBytes = maxBytes; }
+
   // Starts the transfer in the current world. A second call does nothing.
   void SendWebRequest();
   // Ends a running transfer at once: done, ConnectionError "Request aborted".
@@ -36,18 +44,29 @@ class WebRequest {
   // 0..1: received / announced size; without an announced size it still rises with every byte,
   // approaching 1; exactly 1 once done successfully.
   float downloadProgress() const;
-  uint64_t downloadedBytes() const { return _data.size(); }
-  // The body received so far.
+  uint64_t downloadedBytes() const { return _received; }
+  // The body received so far, when it is kept in memory.
   const std::string& data() const { return _data; }
+  // The file holding the body (empty when it is in memory). Dispose deletes it unless the owner
+  // has moved it away.
+  const std::filesystem::path& downloadFile() const { return _file; }
 
  private:
   friend class WebRequestService;
   void Finish(int curlCode);
   void Fail(WebRequestResult result, std::string error);
   void Release();
+  bool Receive(const char* bytes, size_t size);
+  static size_t OnData(char* data, size_t size, size_t count, void* user);
 
   std::string _url;
   std::string _data;
+  std::filesystem::path _file;
+  int _fd = -1;
+  uint64_t _received = 0;
+  uint64_t _maxBytes = 0;  // 0: the setting
+  bool _tooLarge = false;
+  bool _writeFailed = false;
   std::string _error;
   char _errorBuffer[256] = {};
   void* _handle = nullptr;  // CURL*

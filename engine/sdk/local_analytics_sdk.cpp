@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
@@ -83,7 +84,7 @@ void LocalAnalyticsSdk::LogEvent(std::string_view name, const std::vector<Analyt
 }
 
 std::optional<LocalAnalyticsSdk::Values> LocalAnalyticsSdk::ParseConfig(const std::string& text) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json j = ParseJson(text);
   if (j.is_discarded() || !j.is_object()) return std::nullopt;
   Values values;
   for (auto it = j.begin(); it != j.end(); ++it) {

@@ -35,7 +35,11 @@ void KivAssetBundleDownloader::StartDownload() {
   if (OnStartDownload) OnStartDownload();
   if (_downloadRoutine) StopRoutine(_downloadRoutine);
   _downloadRoutine = StartRoutine(KivFuncAssetBundle::Download(
-      _url, [this](std::shared_ptr<engine::WebRequest> request) { WebRequest = std::move(request); },
+      _url,
+      [this](std::shared_ptr<engine::WebRequest> request) {
+        KivFuncAssetBundle::StreamToDownloadFolder(*request, _assetID);
+        WebRequest = std::move(request);
+      },
       [this](float p) {
         if (OnProgressDownload) OnProgressDownload(p);
       },

@@ -1,11 +1,11 @@
 #include "framework/assets/func_asset_bundle.h"
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/fs/file_system.h"
 #include "engine/net/web_request.h"
 
@@ -77,17 +77,29 @@ bool KivFuncAssetBundle::SaveAssetBundle(const engine::WebRequest* request, std:
   }
   const std::string path = AssetBundleDataPath() + std::string(name);
   MemoryPackages& memory = Memory();
+  // A body streamed to a temporary beside the package is moved into place, never copied. (Where
+  // the folder cannot be written at all the request kept its body in memory instead.)
+  const std::string& streamed = request->downloadFile().string();
   std::string error;
-  if (engine::FileSystem::WriteAllBytes(path, request->data(), &error)) {
+  const bool saved = streamed.empty() ? engine::FileSystem::WriteAllBytes(path, request->data(), &error)
+                                      : engine::FileSystem::MoveIntoPlace(streamed, path, &error);
+  if (saved) {
     memory.byPath.erase(path);
     return true;
   }
+  std::optional<std::string> bytes = streamed.empty() ? request->data() : engine::FileSystem::ReadAllBytes(streamed);
+  if (!bytes) return false;
   if (memory.warnedFor != AssetBundleDataPath()) {
     engine::Log::Warning("Downloaded songs are kept in memory until the game quits (" + error + ")");
     memory.warnedFor = AssetBundleDataPath();
   }
-  memory.byPath[path] = std::make_shared<const std::string>(request->data());
+  memory.byPath[path] = std::make_shared<const std::string>(std::move(*bytes));
   return true;
+}
+
+void KivFuncAssetBundle::StreamToDownloadFolder(engine::WebRequest& request, std::string_view name) {
+  if (IsValidAssetID(name))
+    request.SetDownloadFile(engine::FileSystem::TemporaryPathFor(AssetBundleDataPath() + std::string(name)));
 }
 
 void KivFuncAssetBundle::Delete(std::string_view name) {
@@ -104,8 +116,12 @@ engine::Routine KivFuncAssetBundle::Download(std::string url,
                                               std::function<void(bool)> onFinishDownload, float lagTimeout) {
   auto request = engine::WebRequest::Get(url);
   if (onStart) onStart(request);
+  // The stall time-out is wall-clock time: a headless world's simulated clock may race ahead of
+  // (or lag behind) the network.
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
   float lastProgress = 0;
-  double lastChange = engine::Time::realtimeAsDouble();
+  Clock::time_point lastChange = Clock::now();
   request->SendWebRequest();
   for (;;) {
     if (request->isDone()) {
@@ -116,13 +132,13 @@ engine::Routine KivFuncAssetBundle::Download(std::string url,
       co_return;
     }
     if (lagTimeout > 0) {
-      const double now = engine::Time::realtimeAsDouble();
+      const Clock::time_point now = Clock::now();
       const float progress = request->downloadProgress();
       if (progress != lastProgress) {
         lastProgress = progress;
         lastChange = now;
       }
-      if (now - lastChange >= lagTimeout) {
+      if (seconds(now - lastChange) >= lagTimeout) {
         engine::Log::Warning("Download of " + request->url() + " stalled");
         request->Abort();
         if (onFinishDownload) onFinishDownload(false);
@@ -167,7 +183,10 @@ engine::Routine KivFuncAssetBundle::LoadObjectInBundleAsync(
 
 engine::Routine KivFuncAssetBundle::UnloadBundleAsync(std::shared_ptr<engine::AssetBundle> bundle,
                                                        std::function<void()> onFinish) {
-  if (bundle) co_await engine::WaitFor(bundle->UnloadAsync(true));
+  if (bundle) {
+    auto unloaded = engine::WaitFor(bundle->UnloadAsync(true));  // named first: see engine/core/routine.h
+    co_await unloaded;
+  }
   if (onFinish) onFinish();
 }
 

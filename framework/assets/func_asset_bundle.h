@@ -38,12 +38,16 @@ class KivFuncAssetBundle {
   // kept in memory until the process ends instead, with one warning. False with no request or a
   // refused name.
   static bool SaveAssetBundle(const engine::WebRequest* request, std::string_view name);
+  // Before the request is sent: its body goes to a temporary beside name in the download folder
+  // (the size limit of web requests applies), which SaveAssetBundle then moves into place.
+  static void StreamToDownloadFolder(engine::WebRequest& request, std::string_view name);
   // Removes name and name + ".txt" from the download folder, each if it exists, and from memory.
   static void Delete(std::string_view name);
   // The bytes of a package kept in memory under its download-folder path, or null.
   static std::shared_ptr<const std::string> InMemory(const std::string& path);
 
-  // A stall is no progress for lagTimeout seconds of real time; 0 or less never times out.
+  // A stall is no progress for lagTimeout seconds of wall-clock time (also in a headless world
+  // whose clock is simulated); 0 or less never times out.
   static engine::Routine Download(std::string url, std::function<void(std::shared_ptr<engine::WebRequest>)> onStart,
                                   std::function<void(float)> onDownloading, std::function<void(bool)> onFinishDownload,
                                   float lagTimeout);

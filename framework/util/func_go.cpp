@@ -26,7 +26,8 @@ engine::Routine KivFuncGO::DelayRoutine(std::function<void()> actionBefore, std:
 }
 
 engine::Routine KivFuncGO::WaitRoutine(std::function<bool()> condition, std::function<void()> action) {
-  co_await engine::Until(std::move(condition));
+  auto met = engine::Until(std::move(condition));  // named first: see engine/core/routine.h
+  co_await met;
   action();
 }
 

@@ -3,12 +3,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace game {
 
 bool KivJSonHelper::ParseItems(std::string_view json, nlohmann::json& items) {
-  nlohmann::json root = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+  nlohmann::json root = engine::ParseJson(json);
   if (root.is_discarded()) {
     engine::Log::Warning("KivJSonHelper: the text is not JSON");
     return false;

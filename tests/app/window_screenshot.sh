@@ -43,6 +43,11 @@ check "progress bar" 100,1028 'r > 220 && g > 220 && b > 220'
 colours=$(echo "$probe" | sed -n 's/^colours //p')
 [ "$colours" -gt 50 ] || fail "only $colours colours: not the scene"
 
+# Without --at the first frame is saved: the game does not wait for a touch that never comes.
+"$bin" --screenshot "$data/first.png" --frames 30 --data-dir "$data" >/dev/null 2>"$data/err" \
+  || fail "the first frame was not saved: $(cat "$data/err")"
+python3 "$here/png_probe.py" "$data/first.png" 10,10 | grep -q "^size 540 1080$" || fail "the first frame does not decode"
+
 # Quitting before the screenshot's level time (the game waits for the player's first touch) is a
 # failure, not a silent success.
 "$bin" --screenshot "$data/late.png" --at 0 --frames 30 --data-dir "$data" >/dev/null 2>"$data/err"

@@ -24,7 +24,7 @@ TEST(AssetBundle, OpensAndLoadsTheTextAndTheDecodedAudio) {
   const std::string text = tt::test::MakeOnsetText();
   for (const auto& audio : {tt::test::MakeWav(), tt::test::MakeOgg()}) {
     fs::path path = dir.path() / "Neon Skyline - demo";
-    tt::test::WriteFile(path, tt::test::MakeZip({{"music/track.ogg", audio}, {"onset.txt", text}, {"notes.md", "x"}}));
+    tt::test::WriteFile(path, tt::test::MakeZip({{"music/", ""}, {"music/track.ogg", audio}, {"onset.txt", text}}));
     auto open = Open(world, path);
     ASSERT_TRUE(open->assetBundle()) << open->error();
     auto bundle = open->assetBundle();
@@ -80,6 +80,15 @@ TEST(AssetBundle, RefusesFilesThatAreNotSongPackages) {
       {"no audio", tt::test::MakeZip({{"a.txt", "1|2|3|4|5|6"}}), "no audio"},
       {"no text", tt::test::MakeZip({{"a.wav", tt::test::MakeWav()}}), "no text"},
       {"broken audio", tt::test::MakeZip({{"a.ogg", "OggS" + std::string(100, 'x')}, {"a.txt", "t"}}), "a.ogg"},
+      // A package holds one audio entry and one text, nothing else: six texts of 400 MB of
+      // zeros made a 3 MB package that took gigabytes to open.
+      {"other entry", tt::test::MakeZip({{"a.wav", tt::test::MakeWav()}, {"notes.md", "x"}}), "notes.md"},
+      {"two texts", tt::test::MakeZip({{"a.txt", "t"}, {"a.wav", tt::test::MakeWav()}, {"b.txt", "t"}}),
+       "more entries than one audio and one text"},
+      {"two audio", tt::test::MakeZip({{"a.wav", tt::test::MakeWav()}, {"b.wav", tt::test::MakeWav()}}),
+       "more than one audio entry"},
+      {"text bomb", tt::test::MakeZip({{"a.wav", tt::test::MakeWav()}, {"a.txt", std::string(17 << 20, '0')}}),
+       "entry too large: a.txt"},
   };
   for (const auto& c : cases) {
     fs::path path = dir.path() / c.what;

@@ -75,3 +75,67 @@ TEST(Settings, DataFolderOverridesShippedAndTheEnvironmentOverridesBoth) {
   EXPECT_EQ(engine::Settings::EnvironmentName("songServerBaseUrl"), "TEMPOTRAIL_SONG_SERVER_BASE_URL");
   engine::Settings::Clear();
 }
+
+TEST(Settings, AValueThatDoesNotReadAsTheShippedKindIsAnErrorNamingTheSetting) {
+  tt::test::TempDir dir;
+  Write(dir.path() / "shipped.json", R"({"adsFill": 1, "analyticsEnabled": true, "storeUrl": "http://s/"})");
+  struct Case {
+    const char* env;
+    const char* value;
+    const char* expected;  // "" when the value is fine
+  } cases[] = {
+      {"TEMPOTRAIL_ADS_FILL", "abc", "the setting \"adsFill\" (TEMPOTRAIL_ADS_FILL) must be a number, not 'abc'"},
+      {"TEMPOTRAIL_ADS_FILL", "0.5", ""},
+      {"TEMPOTRAIL_ANALYTICS_ENABLED", "yes", "\"analyticsEnabled\" (TEMPOTRAIL_ANALYTICS_ENABLED) must be true or false"},
+      {"TEMPOTRAIL_STORE_URL", "anything", ""},
+  };
+  for (const auto& c : cases) {
+    setenv(c.env, c.value, 1);
+    std::string problem = engine::Settings::Load(dir.path() / "shipped.json", "");
+    unsetenv(c.env);
+    if (*c.expected)
+      EXPECT_NE(problem.find(c.expected), std::string::npos) << c.env << "=" << c.value << ": " << problem;
+    else
+      EXPECT_EQ(problem, "") << c.env << "=" << c.value;
+  }
+  // A setting shipped without a value is checked by the kind its reader expects.
+  setenv("TEMPOTRAIL_RANDOM_SEED", "abc", 1);
+  EXPECT_NE(engine::Settings::Check("randomSeed", engine::Settings::Kind::Integer).find("TEMPOTRAIL_RANDOM_SEED"),
+            std::string::npos);
+  unsetenv("TEMPOTRAIL_RANDOM_SEED");
+  EXPECT_EQ(engine::Settings::Check("randomSeed", engine::Settings::Kind::Integer), "");
+  engine::Settings::Clear();
+}
+
+TEST(Settings, AnEmptyEnvironmentVariableOverridesNothing) {
+  tt::test::TempDir dir;
+  Write(dir.path() / "shipped.json", R"({"songServerUrl": "http://a/"})");
+  setenv("TEMPOTRAIL_SONG_SERVER_URL", "", 1);
+  setenv("TEMPOTRAIL_NOT_SHIPPED", "", 1);
+  EXPECT_EQ(engine::Settings::Load(dir.path() / "shipped.json", ""), "");
+  EXPECT_EQ(engine::Settings::String("songServerUrl").value_or(""), "http://a/");
+  EXPECT_FALSE(engine::Settings::String("notShipped"));
+  unsetenv("TEMPOTRAIL_SONG_SERVER_URL");
+  unsetenv("TEMPOTRAIL_NOT_SHIPPED");
+  engine::Settings::Clear();
+}
+
+// A data-folder file nested far deeper than any setting is ignored as a whole; it used to
+// overflow the stack while its value was turned into text.
+TEST(Settings, ADeeplyNestedDataFileIsIgnored) {
+  tt::test::TempDir dir;
+  Write(dir.path() / "shipped.json", R"({"songServerUrl": "http://a/"})");
+  const int depth = 100000;
+  Write(dir.path() / "data.json",
+        R"({"songServerUrl": "http://b/", "deep": )" + std::string(depth, '[') + std::string(depth, ']') + "}");
+  engine::LogCapture log;
+  EXPECT_EQ(engine::Settings::Load(dir.path() / "shipped.json", dir.path() / "data.json"), "");
+  EXPECT_EQ(engine::Settings::String("songServerUrl").value_or(""), "http://a/");
+  EXPECT_FALSE(engine::Settings::String("deep"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "data.json"));
+  // Nesting a real file uses is kept.
+  Write(dir.path() / "data.json", R"({"nested": {"a": [1, [2, {"b": 3}]]}})");
+  engine::Settings::Load(dir.path() / "shipped.json", dir.path() / "data.json");
+  EXPECT_EQ(engine::Settings::String("nested").value_or(""), R"({"a":[1,[2,{"b":3}]]})");
+  engine::Settings::Clear();
+}

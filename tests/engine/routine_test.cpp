@@ -103,10 +103,11 @@ TEST(Routine, UntilIsFirstCheckedOnTheNextFrame) {
   int checks = 0;
   bool ready = true;
   auto routine = [&]() -> Routine {
-    co_await engine::Until([&] {
+    auto wait = engine::Until([&] {
       ++checks;
       return ready;
     });
+    co_await wait;
     log.push_back("done");
   };
   GameObject::Create("h")->AddComponent<Host>()->StartRoutine(routine());
@@ -229,4 +230,22 @@ TEST(Routine, AnErrorInsideARoutineIsLoggedAndEndsIt) {
   tw.Steps(2);
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "boom"));
   EXPECT_EQ(tw.world().routines().RunningCount(), 0u);
+}
+
+// The safe form of a wait that owns a callable: named, then awaited. Built inside the co_await
+// expression instead, GCC 12 destroys the closure twice (here: the count read 1083583384).
+TEST(Routine, ANamedWaitReleasesWhatItsCallableOwnsOnce) {
+  tt::test::TestWorld tw;
+  auto token = std::make_shared<int>(0);
+  bool flag = false;
+  auto routine = [](std::shared_ptr<int> t, bool* f) -> Routine {
+    auto set = engine::Until([t, f] { return *f; });
+    co_await set;
+  };
+  GameObject::Create("h")->AddComponent<Host>()->StartRoutine(routine(token, &flag));
+  tw.Steps(2);
+  EXPECT_EQ(token.use_count(), 3);  // the routine's parameter and the wait's callable
+  flag = true;
+  tw.Steps(2);
+  EXPECT_EQ(token.use_count(), 1);
 }

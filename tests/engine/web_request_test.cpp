@@ -6,6 +6,7 @@
 
 #include "tests/support/realtime_steps.h"
 #include "tests/support/test_http_server.h"
+#include "tests/support/test_packages.h"
 
 using engine::WebRequest;
 using engine::WebRequestResult;
@@ -110,4 +111,40 @@ TEST(WebRequest, OutlivesItsWorld) {
   }
   EXPECT_TRUE(request->isDone());
   EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
+}
+
+// A body beyond the limit ends the transfer: it used to be appended without one (a 2 GB answer
+// took 4 GB of memory before being refused).
+TEST(WebRequest, ABodyOverTheLimitFailsWhetherItsSizeIsAnnouncedOrNot) {
+  tt::test::TestWorld world;
+  tt::test::TestHttpServer server;
+  tt::test::TempDir dir;
+  server.Serve("/announced", Body(300000));
+  server.Chunked("/chunked", Body(300000));
+  server.Chunked("/small", Body(50000));
+  for (const char* path : {"/announced", "/chunked"}) {
+    for (bool toFile : {false, true}) {
+      SCOPED_TRACE(std::string(path) + (toFile ? " to a file" : " in memory"));
+      auto request = WebRequest::Get(server.Url(path));
+      request->SetMaxBytes(100000);
+      if (toFile) request->SetDownloadFile(dir.path() / "body");
+      request->SendWebRequest();
+      ASSERT_TRUE(StepRealtimeUntil(world, [&] { return request->isDone(); }));
+      EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
+      EXPECT_NE(request->error().find("larger than the limit"), std::string::npos) << request->error();
+      EXPECT_LE(request->downloadedBytes(), 100000u);
+      EXPECT_LE(request->data().size(), 100000u);
+      request->Dispose();
+      EXPECT_FALSE(std::filesystem::exists(dir.path() / "body"));
+    }
+  }
+  auto small = WebRequest::Get(server.Url("/small"));
+  small->SetMaxBytes(100000);
+  small->SetDownloadFile(dir.path() / "small");
+  small->SendWebRequest();
+  ASSERT_TRUE(StepRealtimeUntil(world, [&] { return small->isDone(); }));
+  EXPECT_EQ(small->result(), WebRequestResult::Success) << small->error();
+  EXPECT_EQ(small->data(), "");  // streamed, not kept
+  EXPECT_EQ(small->downloadedBytes(), 50000u);
+  EXPECT_EQ(tt::test::ReadFile(dir.path() / "small"), Body(50000));
 }

@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/settings.h"
 #include "engine/fs/file_system.h"
 #include "engine/net/web_request.h"
 #include "framework/assets/asset_bundle_downloader.h"
@@ -228,4 +230,32 @@ TEST(KivFuncAssetBundle, FoldersAndAssetIds) {
   EXPECT_TRUE(fs::exists(data.path() / "nested" / "outside"));
   EXPECT_FALSE(KivFuncAssetBundle::IsExist("../outside"));
   EXPECT_FALSE(KivFuncAssetBundle::SaveAssetBundle(nullptr, "A"));
+}
+
+// A headless world ticks far faster than real time; the stall time-out must not count its
+// simulated seconds (a steady 100 ms between chunks used to read as a stall of many seconds).
+TEST_F(DownloadTest, TheStallTimeOutRunsOnTheWallClockWhateverTheWorldsClockDoes) {
+  const std::string package = tt::test::MakeSongPackage();
+  server.Trickle("/steady.txt", package, package.size() / 4 + 1, 100);
+  Report r;
+  Start("/steady.txt", "steady", r, 1.0f);
+  const auto start = std::chrono::steady_clock::now();
+  while (r.finishes.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    world.Step(0.5);  // half a second of the world's real time per frame
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(r.finishes, std::vector<bool>{true});
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "stalled"));
+}
+
+TEST_F(DownloadTest, APackageOverTheSizeLimitFailsAndLeavesNoFile) {
+  engine::Settings::Set("downloadMaxMegabytes", "0.001");  // about 1 KB
+  server.Serve("/big.txt", tt::test::MakeSongPackage());
+  Report r;
+  Start("/big.txt", "big", r);
+  Run(r);
+  engine::Settings::Clear();
+  EXPECT_EQ(r.finishes, std::vector<bool>{false});
+  EXPECT_TRUE(Files().empty());  // neither the package nor its temporary
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "larger than the limit"));
 }

@@ -79,3 +79,21 @@ TEST(KivFuncGO, AddEventTriggerRunsActionsForTheirPointerEventsOnly) {
   ui.Tap({100, 100});  // outside the area
   EXPECT_EQ(downs, 11);
 }
+
+// The wait's condition owns a share of token: once the routine is over exactly that share is
+// released. Awaiting the wait as a temporary inside co_await made GCC 12 destroy the condition
+// twice (a use-after-free under AddressSanitizer, a count off by one without it).
+TEST(KivFuncGO, WaitRoutineReleasesWhatItsConditionOwnsOnce) {
+  tt::test::TestWorld tw;
+  auto token = std::make_shared<int>(0);
+  bool flag = false, ran = false;
+  auto* host = engine::GameObject::Create("h")->AddComponent<Host>();
+  host->StartRoutine(KivFuncGO::WaitRoutine([token, &flag] { return flag; }, [&] { ran = true; }));
+  EXPECT_EQ(token.use_count(), 2);
+  tw.Steps(2);
+  EXPECT_EQ(token.use_count(), 2);
+  flag = true;
+  tw.Steps(2);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(token.use_count(), 1);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/settings.h"
 #include "tests/level/level_texts.h"
 
 namespace game {
@@ -57,6 +58,31 @@ TEST(FindUnplayableReason, NamesWhatIsMissing) {
     ASSERT_TRUE(reason) << c.reason;
     EXPECT_NE(reason->find(c.reason), std::string::npos) << *reason;
   }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Tiles cost memory at run set-up; a level above the limit is refused before that.
+TEST(FindUnplayableReason, RefusesMoreTilesThanTheLimit) {
+  std::string tiles = "Tile#timestamp,action,colorChange,dropBeat#";
+  for (int i = 0; i < 50; ++i) tiles += (i ? "," : "") + std::to_string(0.5 * (i + 1)) + ",0,0,0";
+  auto level = test::LevelFromText(Text("120|0|0|a|b", {tiles, kSwitches, kSongRange}));
+  const int n = level.TileCount();
+  EXPECT_EQ(FindUnplayableReason(level), std::nullopt);  // the default limit is far above
+  engine::Settings::Set(kMaxTilesSetting, std::to_string(n - 1));
+  auto reason = FindUnplayableReason(level);
+  engine::Settings::Set(kMaxTilesSetting, std::to_string(n));
+  EXPECT_EQ(FindUnplayableReason(level), std::nullopt);
+  engine::Settings::Clear();
+  ASSERT_TRUE(reason);
+  EXPECT_NE(reason->find(std::to_string(n) + " tiles, more than the limit of " + std::to_string(n - 1)),
+            std::string::npos)
+      << *reason;
+  EXPECT_NE(reason->find(kMaxTilesSetting), std::string::npos) << *reason;
 }
 
 }  // namespace

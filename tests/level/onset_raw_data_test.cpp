@@ -48,6 +48,16 @@ TEST(OnsetRawData, FewerThanSixFieldsIsAnError) {
   }
 }
 
+// Texts saved by common editors start with a byte-order mark; it used to make the tempo 0.
+TEST(OnsetRawData, ALeadingByteOrderMarkIsSkipped) {
+  auto data = Parse("\xEF\xBB\xBF" "120|0.25|0|a|b|Tile#t#1");
+  EXPECT_FLOAT_EQ(data->Bpm(), 120.0f);
+  EXPECT_FLOAT_EQ(data->AudioStartTime(), 0.25f);
+  // Only at the very start: elsewhere the bytes are text like any other.
+  auto inner = Parse("120|0|0|\xEF\xBB\xBF" "a|b|Tile#t#1");
+  EXPECT_EQ(inner->SongName(), "\xEF\xBB\xBF" "a");
+}
+
 TEST(OnsetRawData, FieldsAfterTheMarksAreIgnored) {
   auto data = Parse("120|0|0|a|b|Tile#t#1|Extra#x#9|more");
   ASSERT_EQ(data->Marks().size(), 1u);

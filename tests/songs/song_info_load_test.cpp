@@ -99,17 +99,17 @@ TEST_F(SongLoadTest, FailedLoadsReportFalseOnce) {
   server.Serve("/unparsable - demo.txt", tt::test::MakeZip({{"a.wav", wav}, {"a.txt", "120|0|no marks"}}));
   server.Serve("/unplayable - demo.txt", tt::test::MakeZip({{"a.wav", wav}, {"a.txt", "120|0|10|t|a|Tile#timestamp#1,2"}}));
   server.Serve("/silent - demo.txt", tt::test::MakeZip({{"a.txt", tt::test::MakeOnsetText()}}));
+  // Nothing broken stays in the download folder, so that the next request downloads it again.
   struct Case {
     const char* id;
-    bool fileRemains;
     const char* logged;
   } cases[] = {
-      {"missing", false, "failed"},           // 404
-      {"stall", false, "stalled"},            // no progress for the time-out
-      {"corrupt", false, "cannot be opened"},  // deleted so that the next request downloads it again
-      {"silent", false, "holds no audio"},
-      {"unparsable", true, "cannot be parsed"},
-      {"unplayable", true, "cannot be played"},
+      {"missing", "failed"},  // 404
+      {"stall", "stalled"},   // no progress for the time-out
+      {"corrupt", "cannot be opened"},
+      {"silent", "holds no audio"},
+      {"unparsable", "cannot be parsed"},  // opens, but its text is no level
+      {"unplayable", "cannot be played"},
   };
   for (const auto& c : cases) {
     log.Clear();
@@ -122,9 +122,27 @@ TEST_F(SongLoadTest, FailedLoadsReportFalseOnce) {
     EXPECT_EQ(r.finishes, std::vector<bool>{false}) << c.id;
     EXPECT_FALSE(s.IsDemoPlayable()) << c.id;
     EXPECT_FALSE(s.IsDownloading || s.IsLoading) << c.id;
-    EXPECT_EQ(InDownloads(std::string(c.id) + " - demo"), c.fileRemains) << c.id;
+    EXPECT_FALSE(InDownloads(std::string(c.id) + " - demo")) << c.id;
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.logged)) << c.id;
   }
+}
+
+TEST_F(SongLoadTest, ADownloadWithAnUnplayableTextIsDownloadedAgainNextTime) {
+  server.Serve("/mended - demo.txt",
+               tt::test::MakeZip({{"a.wav", tt::test::MakeWav()}, {"a.txt", "120|0|10|t|a|Tile#timestamp#1,2"}}));
+  auto d = Desc("mended", false, server.BaseUrl());
+  SongInfo s;
+  s.Initialize(*d);
+  Report first;
+  Request(s, &SongInfo::LoadDemo, first);
+  EXPECT_EQ(first.finishes, std::vector<bool>{false});
+  // The next request asks the server again (which may have mended it) instead of failing on the
+  // kept file for ever.
+  Report second;
+  Request(s, &SongInfo::LoadDemo, second);
+  EXPECT_EQ(second.finishes, std::vector<bool>{false});
+  EXPECT_EQ(server.RequestCount(), 2);
+  EXPECT_FALSE(InDownloads("mended - demo"));
 }
 
 TEST_F(SongLoadTest, ALoadedBuiltInDemoIsUnloadedAndLoadedAgain) {

@@ -62,6 +62,18 @@ void TestHttpServer::CloseEarly(const std::string& path, std::string body, size_
   });
 }
 
+void TestHttpServer::Chunked(const std::string& path, std::string body) {
+  _server->Get(Pattern(path), [body](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/octet-stream", [body](size_t offset, httplib::DataSink& sink) {
+      if (offset >= body.size()) {
+        sink.done();
+        return true;
+      }
+      return sink.write(body.data() + offset, std::min<size_t>(4096, body.size() - offset));
+    });
+  });
+}
+
 void TestHttpServer::Trickle(const std::string& path, std::string body, size_t chunkBytes, int delayMs) {
   auto stopping = _stopping;
   _server->Get(Pattern(path), [=](const httplib::Request&, httplib::Response& res) {

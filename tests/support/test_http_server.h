@@ -23,6 +23,8 @@ class TestHttpServer {
   void Stall(const std::string& path, std::string body, size_t sentBytes);
   // Announces body.size() bytes, sends the first sentBytes, then closes the connection.
   void CloseEarly(const std::string& path, std::string body, size_t sentBytes);
+  // Sends body with chunked transfer encoding: no size is announced.
+  void Chunked(const std::string& path, std::string body);
   // Sends body in chunks of chunkBytes, one every delayMs milliseconds.
   void Trickle(const std::string& path, std::string body, size_t chunkBytes, int delayMs);
 
