@@ -19,6 +19,8 @@
 #include "songs/achievement_controller.h"
 #include "songs/game_preferences.h"
 #include "songs/song_controller.h"
+#include "screens/ui_setting.h"
+#include "framework/ui/base_ui_controller.h"
 
 namespace game {
 
@@ -80,10 +82,13 @@ bool HomeTop::CanClick() {
 
 void HomeTop::OpenScreen(const char* screen) { engine::Log::Info(std::string("HomeTop: ") + screen + " is not built yet"); }
 
-void HomeTop::OnCoinButtonClick() { CanClick(); }
-void HomeTop::OnSettingButtonClick() {
-  if (CanClick()) OpenScreen("UISetting");
+template <class Screen>
+void HomeTop::Open() {
+  if (CanClick()) KivBaseUIController::PushScreen<Screen>();
 }
+
+void HomeTop::OnCoinButtonClick() { CanClick(); }
+void HomeTop::OnSettingButtonClick() { Open<UISetting>(); }
 void HomeTop::OnRewardButtonClick() {
   if (CanClick()) OpenScreen("UIReward");
 }

@@ -10,6 +10,7 @@ class UIEndgame;
 class UIGameplay;
 class UILoading;
 class UIRevive;
+class UISetting;
 }  // namespace game
 
 namespace game::content {
@@ -19,6 +20,7 @@ UILoading* BuildUILoading(engine::GameObject* parent);
 UIGameplay* BuildUIGameplay(engine::GameObject* parent);
 UIRevive* BuildUIRevive(engine::GameObject* parent);
 UIEndgame* BuildUIEndgame(engine::GameObject* parent);
+UISetting* BuildUISetting(engine::GameObject* parent);
 // The end-game screen's song card (its template; the screen copies it on every show).
 SongEndgame* BuildSongCard(engine::GameObject* parent);
 
