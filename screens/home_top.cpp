@@ -83,12 +83,13 @@ bool HomeTop::CanClick() {
 void HomeTop::OpenScreen(const char* screen) { engine::Log::Info(std::string("HomeTop: ") + screen + " is not built yet"); }
 
 template <class Screen>
-void HomeTop::Open() {
-  if (CanClick()) KivBaseUIController::PushScreen<Screen>();
+void HomeTop::Open(const char* name) {
+  if (CanClick() && !KivBaseUIController::PushScreen<Screen>())
+    engine::Log::Warning(std::string("HomeTop: no ") + name + " screen in this scene");
 }
 
 void HomeTop::OnCoinButtonClick() { CanClick(); }
-void HomeTop::OnSettingButtonClick() { Open<UISetting>(); }
+void HomeTop::OnSettingButtonClick() { Open<UISetting>("UISetting"); }
 void HomeTop::OnRewardButtonClick() {
   if (CanClick()) OpenScreen("UIReward");
 }

@@ -64,7 +64,7 @@ class HomeTop : public UIHomeChild {
   void OpenScreen(const char* screen);
   // Pushes the screen over the home screen when the click is accepted.
   template <class Screen>
-  void Open();
+  void Open(const char* name);
 
   KivTweenUIAlpha* _currentMap = nullptr;
   engine::Tween _tweenCoinButtonText;
