@@ -7,8 +7,10 @@
 #include "content/prefabs/map_prefab.h"
 #include "content/prefabs/prefab_parts.h"
 #include "content/prefabs/tile_prefab.h"
+#include "content/ui/theme.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_label.h"
@@ -46,9 +48,14 @@ std::shared_ptr<const TileSwitchParam> LayoutParam() {
 engine::GameObject* AddWord(engine::GameObject* parent, const char* name, const char* text,
                             const engine::Color& color) {
   auto* go = engine::GameObject::CreateUI(name, parent);
+  // Above the character, clear of the tiles it lands on.
+  auto* rect = go->rectTransform();
+  rect->anchorMin = rect->anchorMax = {0.5f, 0.7f};
+  rect->sizeDelta = {1000, 140};
   auto* label = go->AddComponent<engine::TextLabel>();
   label->text = text;
-  label->fontSize = 64;
+  ui::StyleText(label, ui::TextStyle::Hud);
+  label->fontSize = 76;
   label->color = color;
   label->raycastTarget = false;
   go->SetActive(false);
@@ -111,7 +118,11 @@ GameplayController* BuildGameplayTemplate(engine::GameObject* parent) {
   mainCamera->transform()->localRotation = glm::angleAxis(glm::radians(kCameraPitch), glm::vec3(1, 0, 0));
   auto* lens = mainCamera->AddComponent<engine::Camera>();
   lens->fieldOfView = kCameraFieldOfView;
-  lens->farClipPlane = 400;
+  lens->farClipPlane = 700;
+  // Fog starts past the farthest tile shown (RunSpeed × StartTileDuration ahead of the character,
+  // which stands 26 in front of the camera) and melts the far scenery into the horizon.
+  engine::RenderSettings::fogStartDistance = 160;
+  engine::RenderSettings::fogEndDistance = 460;
   camera->CameraGameplay = rig->transform();
   controller->CameraController = camera;
 
@@ -137,7 +148,7 @@ GameplayController* BuildGameplayTemplate(engine::GameObject* parent) {
   backdrop->rectTransform()->anchorMin = glm::vec2(0);
   backdrop->rectTransform()->anchorMax = glm::vec2(1);
   backdrop->rectTransform()->sizeDelta = glm::vec2(0);
-  for (const MapLook& look : MapLooks()) map->MapColorControllers.push_back(BuildMap(mapObject, backdrop, look));
+  for (const MapLook& look : MapLooks()) map->MapColorControllers.push_back(BuildMap(mapObject, backdrop, look, lens));
   controller->MapController = map;
   return controller;
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/looks/scenery.h"
+#include "content/looks/sky_look.h"
 #include "content/prefabs/prefab_parts.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas_group.h"
@@ -27,7 +29,8 @@ void AddImage(engine::GameObject* parent, const char* name, const engine::Color&
 }
 }  // namespace
 
-MapColorController* BuildMap(engine::GameObject* parent, engine::GameObject* backdropParent, const MapLook& look) {
+MapColorController* BuildMap(engine::GameObject* parent, engine::GameObject* backdropParent, const MapLook& look,
+                             engine::Camera* camera) {
   const std::string mapName = "Map" + std::to_string(static_cast<int>(look.type));
   auto* root = engine::GameObject::Create(mapName, parent);
   auto* map = root->AddComponent<MapColorController>();
@@ -36,6 +39,10 @@ MapColorController* BuildMap(engine::GameObject* parent, engine::GameObject* bac
 
   auto* idle = engine::GameObject::Create("Idle Path", root);
   map->IdlePath = idle->transform();
+  const Scenery scenery = BuildScenery(root, idle->transform(), look.type);
+  auto* sky = root->AddComponent<SkyLook>();
+  sky->Camera = camera;
+  sky->Materials = scenery.materials;
 
   for (const MapScheme& scheme : look.schemes) {
     const std::string id = std::to_string(static_cast<int>(scheme.id));
@@ -62,14 +69,23 @@ MapColorController* BuildMap(engine::GameObject* parent, engine::GameObject* bac
     auto* road = AddMesh(way, "Road", "quad", SharedMaterial(mapName + " Road " + id, scheme.road, "scrolling"),
                          glm::vec3(0, -0.8f, kRoadLength / 2 - 40), glm::vec3(kRoadWidth, kRoadLength, 1));
     road->transform()->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    // Bands across the road, spaced so that scrolling at the way's speed they keep pace with the
+    // run: the ground passes under the character at the music's speed.
+    road->material()->SetVector("_Tiling", glm::vec4(1, kRoadLength / kStripeSpacing, 0, 0));
     map->MovingWays.push_back(road);
     for (float side : {-1.0f, 1.0f})
       AddMesh(way, side < 0 ? "Left Rail" : "Right Rail", "box",
               SharedMaterial(mapName + " Rail " + id, scheme.roadEdge),
               glm::vec3(side * (kRoadWidth / 2 + 0.5f), -0.6f, kRoadLength / 2 - 40), glm::vec3(1, 0.4f, kRoadLength));
+    // The lane's edges: where tiles can lie, drawn as two bright lines on the road.
+    const engine::Color lane = engine::Color::LerpUnclamped(scheme.roadEdge, scheme.backBottom, 0.6f);
+    for (float side : {-1.0f, 1.0f})
+      AddMesh(way, "Lane Edge", "box", SharedMaterial(mapName + " Lane " + id, lane, "Unlit"),
+              glm::vec3(side * kLaneHalfWidth, -0.78f, kRoadLength / 2 - 40), glm::vec3(0.45f, 0.04f, kRoadLength));
     color.WayColorGroup = way->AddComponent<FadeGroup>();
     WireFadeGroup(color.WayColorGroup);
     color.WayColorGroupObject = way;
+    sky->Schemes.push_back({color.BackColorGroup, scheme.backTop, scheme.backBottom, SceneryColors(look.type, scheme)});
     map->MapColors.push_back(color);
   }
 

@@ -6,6 +6,8 @@
 #include "content/prefabs/prefab_parts.h"
 #include "engine/core/transform.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace game::content {
 
 namespace {
@@ -20,6 +22,40 @@ constexpr EffectLook kHitNormal{{1, 1, 1, 0.8f}, false, 0.25f, 40, 10, 0.35f, 0.
 
 const glm::vec3 kTileScale(kTileWidth, kTileThickness, kTileWidth);
 const glm::vec3 kTileCentre(0, -kTileThickness / 2, 0);  // the top face is the landing height
+
+engine::Color Lift(const engine::Color& c, float t) { return engine::Color::LerpUnclamped(c, engine::Color::White(), t); }
+engine::Color Dim(const engine::Color& c, float s) { return {c.r * s, c.g * s, c.b * s, 1}; }
+
+// A tile's slab: the lit body, an inner top panel that catches the light, and a soft halo of its
+// colour on the road around it, so it reads from far down the path.
+void AddSlab(engine::MeshRenderer* body, const std::string& name, const engine::Color& color) {
+  auto* go = body->gameObject();
+  // Children of the body mesh, in its unit space (the body is scaled to the tile's size).
+  AddMesh(go, "Top", "box", SharedMaterial(name + " Top", Lift(color, 0.45f), "Unlit"), {0, 0.5f, 0},
+          {0.78f, 0.06f, 0.78f});
+  auto halo = SharedMaterial(name + " Halo", Dim(color, 0.5f), "Unlit Additive");
+  halo->texture = "particle";
+  auto* glow = AddMesh(go, "Halo", "quad", halo, {0, -0.6f, 0}, {2.6f, 2.6f, 1});
+  glow->transform()->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+}
+
+// A frame around the tile's edge in the colour of its kind, under the face effect's object, so it
+// shows exactly while the tile wears that face (drop beat, colour change, highlight).
+void AddFaceFrame(engine::ParticleSystem* face, const std::string& name, const engine::Color& color, float glow) {
+  auto* go = face->gameObject();
+  auto frame = SharedMaterial(name + " Frame", color, "Unlit");
+  const float w = kTileWidth + 0.5f, t = 0.32f;
+  for (int side = 0; side < 4; ++side) {
+    const bool alongX = side < 2;
+    const float offset = (side % 2 == 0 ? -1.0f : 1.0f) * (w / 2);
+    AddMesh(go, "Frame", "box", frame, alongX ? glm::vec3(0, 0, offset) : glm::vec3(offset, 0, 0),
+            alongX ? glm::vec3(w + t, 0.18f, t) : glm::vec3(t, 0.18f, w + t));
+  }
+  auto halo = SharedMaterial(name + " Glow", Dim(color, glow), "Unlit Additive");
+  halo->texture = "particle";
+  auto* g = AddMesh(go, "Glow", "quad", halo, {0, -0.6f, 0}, glm::vec3(kTileWidth * 3.4f, kTileWidth * 3.4f, 1));
+  g->transform()->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+}
 }  // namespace
 
 TileController* BuildTile(engine::GameObject* parent) {
@@ -42,6 +78,8 @@ TileVisual* BuildTileVisual(engine::GameObject* parent) {
                                kTileCentre, kTileScale);
     color.HitMesh = AddMesh(variant, "Hit", "rounded_box", SharedMaterial("Tile Hit " + id, scheme.hit), kTileCentre,
                             kTileScale);
+    AddSlab(color.NormalMesh, "Tile Normal " + id, scheme.normal);
+    AddSlab(color.HitMesh, "Tile Hit " + id, scheme.hit);
     color.ColorFadeGroup = variant->AddComponent<FadeGroup>();
     WireFadeGroup(color.ColorFadeGroup);
     tile->Colors.push_back(color);
@@ -56,6 +94,9 @@ TileVisual* BuildTileVisual(engine::GameObject* parent) {
   tile->HitSpecial = AddEffect(effects, "Hit Special", kHitSpecial, top);
   tile->HitChangeColor = AddEffect(effects, "Hit Change Color", kHitChangeColor, top);
   tile->HitNormal = AddEffect(effects, "Hit Normal", kHitNormal, top);
+  AddFaceFrame(tile->FaceSpecial, "Tile Special", {1.0f, 0.82f, 0.2f, 1}, 0.7f);
+  AddFaceFrame(tile->FaceChangeColor, "Tile Change Color", {1, 1, 1, 1}, 0.6f);
+  AddFaceFrame(tile->FaceHighLight, "Tile Highlight", {0.75f, 0.95f, 1.0f, 1}, 0.9f);
   tile->GroupFX = effects->AddComponent<FadeGroup>();
   WireFadeGroup(tile->GroupFX);
   return tile;

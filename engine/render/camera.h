@@ -21,6 +21,11 @@ class Camera : public Behaviour {
   float depth = 0;              // lower depths render first
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};  // also the colour distance fog fades into
+  // A sky over the solid background: this colour at the top of the view, blending down to the
+  // background colour at skyHorizon (a fraction of the view's height from its bottom). Alpha 0:
+  // no sky, the plain background.
+  Color skyColor{0, 0, 0, 0};
+  float skyHorizon = 0.5f;
   unsigned cullingMask = ~0u;   // bit n: objects on layer n
 
   bool Sees(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }

@@ -213,6 +213,18 @@ DrawCounts Gles3RenderBackend::Draw(const RenderFrame& frame, const TextureRegis
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.instances.data());
   }
 
+  // The UI's vertices go up first: camera passes draw their skies from them.
+  if (!frame.uiVertices.empty()) {
+    gl::BindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
+    const size_t bytes = frame.uiVertices.size() * sizeof(UiVertex);
+    if (bytes > _uiCapacity) _uiCapacity = bytes * 2;
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiCapacity), nullptr, GL_STREAM_DRAW);
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.uiVertices.data());
+    gl::UseProgram(_ui.id);
+    gl::Uniform1i(_ui.texture, 0);
+    gl::Uniform2f(_ui.screen, static_cast<float>(frame.width), static_cast<float>(frame.height));
+  }
+
   gl::UseProgram(_world.id);
   gl::Uniform1i(_world.texture, 0);
   gl::ActiveTexture(GL_TEXTURE0);
@@ -231,6 +243,7 @@ DrawCounts Gles3RenderBackend::Draw(const RenderFrame& frame, const TextureRegis
       gl::DepthMask(GL_TRUE);
       gl::ClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
       gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      if (pass.skyVertexCount > 0) DrawSky(pass, textures);
     } else if (pass.clearFlags == CameraClearFlags::Depth) {
       gl::DepthMask(GL_TRUE);
       gl::Clear(GL_DEPTH_BUFFER_BIT);
@@ -273,14 +286,7 @@ DrawCounts Gles3RenderBackend::Draw(const RenderFrame& frame, const TextureRegis
     gl::Disable(GL_CULL_FACE);
     SetBlend(BlendMode::Alpha);
     gl::UseProgram(_ui.id);
-    gl::Uniform1i(_ui.texture, 0);
-    gl::Uniform2f(_ui.screen, static_cast<float>(frame.width), static_cast<float>(frame.height));
     gl::BindVertexArray(_uiVao);
-    gl::BindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
-    const size_t bytes = frame.uiVertices.size() * sizeof(UiVertex);
-    if (bytes > _uiCapacity) _uiCapacity = bytes * 2;
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiCapacity), nullptr, GL_STREAM_DRAW);
-    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.uiVertices.data());
     for (const UiBatch& b : frame.uiBatches) {
       gl::BindTexture(GL_TEXTURE_2D, Texture(b.texture, textures));
       gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
@@ -289,6 +295,18 @@ DrawCounts Gles3RenderBackend::Draw(const RenderFrame& frame, const TextureRegis
   gl::BindVertexArray(0);
   gl::DepthMask(GL_TRUE);
   return CountDraws(frame);
+}
+
+// Untextured, without depth, then back to the world program for the pass's meshes.
+void Gles3RenderBackend::DrawSky(const CameraPass& pass, const TextureRegistry& textures) {
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  SetBlend(BlendMode::Opaque);
+  gl::UseProgram(_ui.id);
+  gl::BindTexture(GL_TEXTURE_2D, Texture(TextureRegistry::kWhite, textures));
+  gl::BindVertexArray(_uiVao);
+  gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(pass.skyFirstVertex), static_cast<GLsizei>(pass.skyVertexCount));
+  gl::UseProgram(_world.id);
 }
 
 bool Gles3RenderBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {

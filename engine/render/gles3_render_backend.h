@@ -29,6 +29,7 @@ class Gles3RenderBackend final : public RenderBackend {
   Gles3RenderBackend() = default;
   bool Init(std::string& error);
   unsigned Texture(TextureId id, const TextureRegistry& textures);
+  void DrawSky(const CameraPass& pass, const TextureRegistry& textures);
 
   struct Program {
     unsigned id = 0;

@@ -9,6 +9,11 @@ DrawCounts CountDraws(const RenderFrame& frame) {
     c.instances += static_cast<int>(b.instanceCount);
     c.triangles += MeshLibrary::Get(b.mesh).triangleCount() * static_cast<int>(b.instanceCount);
   }
+  for (const CameraPass& pass : frame.cameras) {
+    if (pass.skyVertexCount == 0) continue;
+    ++c.drawCalls;
+    c.triangles += static_cast<int>(pass.skyVertexCount / 3);
+  }
   for (const UiBatch& b : frame.uiBatches) {
     ++c.drawCalls;
     c.triangles += static_cast<int>(b.vertexCount / 3);

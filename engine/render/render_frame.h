@@ -46,6 +46,7 @@ struct CameraPass {
   CameraClearFlags clearFlags;
   Color background;
   uint32_t firstBatch, batchCount;  // opaque batches first, then the blended ones back to front
+  uint32_t skyFirstVertex, skyVertexCount;  // the sky's triangles, among the UI vertices (untextured)
 };
 
 struct UiVertex {

@@ -159,6 +159,7 @@ void WorldRenderer::CollectCamera(const Camera& camera, float aspect) {
   pass.position = camera.transform()->position();
   pass.clearFlags = camera.clearFlags;
   pass.background = camera.backgroundColor;
+  AddSky(camera, pass);
   const Frustum frustum(pass.projection * pass.view);
   const auto seen = [&](const Component* c) { return camera.Sees(c->gameObject()->layer); };
 
@@ -260,6 +261,23 @@ void WorldRenderer::CollectCamera(const Camera& camera, float aspect) {
   }
   pass.batchCount = static_cast<uint32_t>(_frame.batches.size()) - pass.firstBatch;
   _frame.cameras.push_back(pass);
+}
+
+// The sky: one quad from the horizon line to the top of the view, shaded from the background
+// colour up to the sky colour; below the horizon the clear colour shows.
+void WorldRenderer::AddSky(const Camera& camera, CameraPass& pass) {
+  pass.skyFirstVertex = static_cast<uint32_t>(_frame.uiVertices.size());
+  pass.skyVertexCount = 0;
+  if (camera.skyColor.a <= 0 || camera.clearFlags != CameraClearFlags::SolidColor) return;
+  const float w = static_cast<float>(_frame.width), h = static_cast<float>(_frame.height);
+  const float horizon = std::clamp(camera.skyHorizon, 0.0f, 1.0f) * h;
+  const Color& b = camera.backgroundColor;
+  const Color s = Color::LerpUnclamped(b, camera.skyColor, camera.skyColor.a);
+  const glm::vec4 low(b.r, b.g, b.b, 1), high(s.r, s.g, s.b, 1);
+  const glm::vec2 uv(0.5f);
+  const UiVertex quad[4] = {{{0, horizon}, uv, low}, {{w, horizon}, uv, low}, {{w, h}, uv, high}, {{0, h}, uv, high}};
+  for (int i : {0, 1, 2, 0, 2, 3}) _frame.uiVertices.push_back(quad[i]);
+  pass.skyVertexCount = 6;
 }
 
 bool WorldRenderer::SaveScreenshot(const std::filesystem::path& path, std::string& error) {

@@ -49,6 +49,7 @@ class WorldRenderer final : public WorldService {
     uint32_t first, count;  // in the staged instances
   };
   void Gather(const GameObject* go);
+  void AddSky(const Camera& camera, CameraPass& pass);
   void CollectCamera(const Camera& camera, float aspect);
   void Stage(uint64_t key, int sortingOrder, float distance, const InstanceData& data, const Component* source);
 

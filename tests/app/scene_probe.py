@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Sorts the pixels of a gameplay screenshot into what they show and prints, per screen band, how
-many are sky, road, character (the cat's orange) and tile (bright, saturated, not orange), plus the
-number of distinct colours. Bands: top (0-30 % of the height), middle (30-70 %), bottom (70-100 %)."""
+many are sky (the backdrop: sky, horizon and scenery, in any map's colours), road (dark),
+character (the cat's orange) and tile (bright, saturated, not orange), plus the number of distinct
+colours. Bands: top (0-30 % of the height), middle (30-70 %), bottom (70-100 %)."""
 import colorsys
 import os
 import sys
@@ -18,9 +19,7 @@ def kind(r, g, b):
         return "character"
     if s > 0.25 and v > 0.6:
         return "tile"
-    if 0.5 <= h <= 0.72 and v > 0.3:
-        return "sky"
-    return "other"
+    return "sky"
 
 
 def main():
@@ -29,7 +28,7 @@ def main():
     bands = {"top": (0, 0.3), "middle": (0.3, 0.7), "bottom": (0.7, 1.0)}
     colours = set()
     for name, (lo, hi) in bands.items():
-        counts = {"sky": 0, "road": 0, "character": 0, "tile": 0, "other": 0}
+        counts = {"sky": 0, "road": 0, "character": 0, "tile": 0}
         for y in range(int(lo * height), int(hi * height), 2):
             row = rows[y]
             for x in range(0, width, 2):

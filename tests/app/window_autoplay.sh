@@ -28,7 +28,8 @@ echo "$probe"
 echo "$probe" | grep -q "^size 540 1080$" || fail "size"
 count() { echo "$probe" | sed -n "s/^$1 .*$2 \([0-9]*\).*/\1/p"; }
 # Each band holds 43740 sampled pixels.
-(( $(count top sky) > 39000 )) || fail "the top is not sky"
+# The horizon lies at about a quarter of the height: the top band is sky and scenery down to it.
+(( $(count top sky) > 28000 )) || fail "the top is not sky"
 (( $(count bottom road) > 35000 )) || fail "the bottom is not road"
 (( $(count middle road) > 5000 )) || fail "the road does not reach the middle"
 (( $(count middle character) > 400 )) || fail "no character in the middle"

@@ -91,13 +91,15 @@ TEST(GameplayTemplate, WiresTheTenChildrenAndTheMapsAndTheTileTemplate) {
     ASSERT_NE(variant, nullptr);
     EXPECT_EQ(variant->NormalMesh->sharedMaterial()->color, scheme.normal);
     EXPECT_EQ(variant->HitMesh->sharedMaterial()->color, scheme.hit);
-    EXPECT_EQ(variant->ColorFadeGroup->AllFadedObject.size(), 2u);
+    // Body, top panel and halo, for the normal and the landed look.
+    EXPECT_EQ(variant->ColorFadeGroup->AllFadedObject.size(), 6u);
   }
   for (engine::ParticleSystem* fx : {tile->PlayerHit, tile->FaceSpecial, tile->FaceChangeColor, tile->FaceHighLight,
                                      tile->HitSpecial, tile->HitChangeColor, tile->HitNormal}) {
     ASSERT_NE(fx, nullptr);
     EXPECT_FALSE(fx->gameObject()->activeSelf());  // shown only when played
   }
-  EXPECT_EQ(tile->GroupFX->AllFadedObject.size(), 7u);
+  // The seven effects, and the frame (four sides and a glow) of each of the three faces.
+  EXPECT_EQ(tile->GroupFX->AllFadedObject.size(), 7u + 3 * 5);
   EXPECT_NE(tile->BaseRender, nullptr);
 }
