@@ -186,6 +186,16 @@ void SongInfo::FinishRequest(bool success) {
   finish(success);
 }
 
+void SongInfo::ReleaseLoaded() {
+  if (IsLoading) return;
+  ClipSong.reset();
+  ClipDemo.reset();
+  RawDataSong.reset();
+  RawDataDemo.reset();
+  for (auto* bundle : {&SongBundle, &DemoBundle})
+    if (auto b = std::exchange(*bundle, nullptr)) b->UnloadAsync(false);  // a playing clip keeps sounding
+}
+
 void SongInfo::CancelDownloader() {
   for (auto* d : {DemoDownloader.Get(), SongDownloader.Get()})
     if (d && d->IsDownloading) d->CancelDownload();
