@@ -14,7 +14,6 @@
 #include "engine/ui/scroll_snap.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
-#include "engine/ui/vertical_layout_group.h"
 #include "framework/tween/tween_ui_alpha.h"
 #include "framework/tween/tween_ui_position.h"
 #include "framework/tween/tween_ui_rotation.h"
@@ -169,16 +168,11 @@ HomeScroller* BuildPage(engine::GameObject* pages, const char* category) {
   engine::GameObject* line = Place("FocusLine", list, {0.5f, 1}, {0.5f, 1}, {0, focusTop}, {st::kRowWidth, 0});
   engine::GameObject* content = Place("ScrollContent", line, {0.5f, 1}, {0.5f, 1}, {0, 0}, {st::kRowWidth, 0});
   scroll->content = content->rectTransform();
-  auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
-  layout->spacing = st::kRowSpacing;
-  layout->childAlignment = engine::TextAlignment::Top;
-  layout->childScaleHeight = true;
-  layout->fitContentHeight = true;
   engine::GameObject* focus =
       Place("CenterElement", line, {0.5f, 1}, {0.5f, 1}, {0, 0}, {st::kRowWidth, st::kRowHeight});
   auto* motion = list->AddComponent<HomeScrollerVertical>();
   motion->ScrollRect = scroll;
-  motion->LayoutGroup = layout;
+  motion->Spacing = st::kRowSpacing;
   motion->CenterElement = focus->rectTransform();
   motion->ElementMinScale = {0.8f, 0.8f};
   auto* scroller = list->AddComponent<HomeScroller>();
