@@ -7,7 +7,7 @@
 
 #include "engine/platform/window.h"
 #include "engine/render/gles3_render_backend.h"
-#include "engine/render/world_renderer.h"
+#include "engine/present/world_renderer.h"
 #include "tests/content/menu_screens_fixture.h"
 
 namespace {
@@ -39,7 +39,7 @@ TEST(MenuScreensRender, EachScreenOfTheTopBarIsDrawn) {
     auto& renderer = game.world().Service<engine::WorldRenderer>();
     renderer.SetBackend(std::move(backend));
     tt::test::ReachHome(game);
-    const std::pair<const char*, const char*> screens[] = {{"SettingButton", "UISetting"}};
+    const std::pair<const char*, const char*> screens[] = {{"SettingButton", "UISetting"}, {"RewardButton", "UIReward"}};
     for (const auto& [button, screen] : screens) {
       tt::test::OpenFromHome(game, button, screen);
       game.StepSeconds(0.5);
