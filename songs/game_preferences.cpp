@@ -43,6 +43,9 @@ void GamePreferences::SetMap() {
   do {
     map = engine::Random::Range(1, 4);
   } while (map == self->PlayingMapID);
+  // A fixed map (1 to 3) for looking at one map's scenery, as the gallery does.
+  if (const auto fixed = engine::Settings::Integer("mapType"); fixed && *fixed >= 1 && *fixed <= 3)
+    map = static_cast<int>(*fixed);
   self->PlayingMapID = map;
   KivEventManager::EmitEvent(KivEventID::MapType, Payload(map));
 }

@@ -1,5 +1,11 @@
 #include "content/ui/ui_build.h"
 
+#include <algorithm>
+
+#include "content/ui/theme.h"
+#include "engine/ui/ui_effects.h"
+#include "framework/ui/selectable_effect.h"
+
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -47,7 +53,9 @@ engine::TextLabel* AddLabel(engine::GameObject* go, const std::string& text, flo
                             engine::TextAlignment alignment) {
   auto* label = go->AddComponent<engine::TextLabel>();
   label->text = text;
-  label->fontSize = size;
+  // The theme's type: large text in the display face, and nothing below the smallest readable size.
+  label->fontSize = std::max(size, kMinTextSize);
+  label->font = size >= 48 ? kDisplayFace : kTextFace;
   label->color = color;
   label->alignment = alignment;
   label->raycastTarget = false;
@@ -64,6 +72,13 @@ engine::TextLabel* Caption(engine::GameObject* parent, const std::string& text, 
 engine::Button* AddButton(engine::GameObject* go, const engine::Color& color, const std::string& caption,
                           float captionSize, const engine::Color& captionColor) {
   engine::Image* plate = AddImage(go, color);
+  // The theme's key: rounded, on a deeper rim, growing a little while pressed.
+  const glm::vec2 size = go->rectTransform()->sizeDelta;
+  if (size.x > 0 && size.y > 0) plate->cornerRadius = std::min(size.x, size.y) * 0.3f;
+  auto* rim = go->AddComponent<engine::Shadow>();
+  rim->effectColor = {color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, color.a};
+  rim->effectDistance = {0, -8};
+  go->AddComponent<KivSelectableEffect>()->DefaultDuration = 0.12f;
   auto* button = go->AddComponent<engine::Button>();
   button->transition = engine::Selectable::Transition::ColorTint;
   button->targetGraphic = plate;
