@@ -41,12 +41,14 @@ void SongController::SetPlayingSong(const std::string& assetID) {
   if (!PlayingSongID) CreateKivPref();
   PlayingSongID->SetValue(assetID);
   PlayingSong = SongList::GetSong(assetID);
+  SongList::ReleaseUnusedSongs();
 }
 
 void SongController::SetPreviousSong() {
   if (!PlayingSongID) CreateKivPref();
   PreviousSongID->SetValue(PlayingSongID->GetValue());
   PreviousSong = PlayingSong;
+  SongList::ReleaseUnusedSongs();
 }
 
 void SongController::BackPreviousSong() {

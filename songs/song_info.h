@@ -89,6 +89,11 @@ class SongInfo {
   // LoadSong when the full version is unlocked, else LoadDemo.
   void LoadDataGameplay();
 
+  // Drops the loaded versions (clips, onset data, packages) so their memory can go; a later load
+  // opens the package again. Nothing happens while a load runs. Whoever still holds a clip (a
+  // source playing it) keeps it.
+  void ReleaseLoaded();
+
   void CancelDownloader();
   void CancelLoader();
   void RemoveTotalAction();

@@ -3,6 +3,7 @@
 #include "engine/core/random.h"
 #include "framework/core/event_id.h"
 #include "songs/achievement_controller.h"
+#include "songs/song_controller.h"
 
 namespace game {
 
@@ -54,6 +55,12 @@ std::shared_ptr<SongInfo> SongList::GetRandomSong(std::string_view withoutID) {
     if (song->AssetID.find(withoutID) == std::string::npos) candidates.push_back(song);
   if (candidates.empty()) return nullptr;
   return candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+}
+
+void SongList::ReleaseUnusedSongs() {
+  if (!Instance()) return;
+  for (const auto& song : Instance()->SongInfos)
+    if (song != SongController::PlayingSong && song != SongController::PreviousSong) song->ReleaseLoaded();
 }
 
 }  // namespace game

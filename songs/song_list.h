@@ -29,6 +29,9 @@ class SongList : public KivMonoSingleton<SongList> {
   // A uniformly drawn song whose AssetID does not contain withoutID; null when there is none
   // (fewer than two songs, or an empty withoutID, which every id contains).
   static std::shared_ptr<SongInfo> GetRandomSong(std::string_view withoutID);
+  // Memory stays flat however many songs are played: the loaded versions of every song but the
+  // playing and the previous one are released (a song still loading keeps what it gets).
+  static void ReleaseUnusedSongs();
 
   void OnUnlockSong(const Payload& sender);
 

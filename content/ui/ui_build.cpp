@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "content/ui/theme.h"
-#include "engine/ui/ui_effects.h"
-#include "framework/ui/selectable_effect.h"
-
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/ui_effects.h"
 #include "framework/ui/mask_text.h"
+#include "framework/ui/selectable_effect.h"
 
 namespace game::content::ui {
 
@@ -52,10 +51,11 @@ engine::Image* AddImage(engine::GameObject* go, const engine::Color& color, cons
 engine::TextLabel* AddLabel(engine::GameObject* go, const std::string& text, float size, const engine::Color& color,
                             engine::TextAlignment alignment) {
   auto* label = go->AddComponent<engine::TextLabel>();
+  // Large type in the display face, the rest in the text face, never below the readable minimum.
+  label->font = size >= Look(TextStyle::Button).size * 0.8f ? kDisplayFace : kTextFace;
+  size = std::max(size, kMinTextSize);
   label->text = text;
-  // The theme's type: large text in the display face, and nothing below the smallest readable size.
-  label->fontSize = std::max(size, kMinTextSize);
-  label->font = size >= 48 ? kDisplayFace : kTextFace;
+  label->fontSize = size;
   label->color = color;
   label->alignment = alignment;
   label->raycastTarget = false;
@@ -72,18 +72,24 @@ engine::TextLabel* Caption(engine::GameObject* parent, const std::string& text, 
 engine::Button* AddButton(engine::GameObject* go, const engine::Color& color, const std::string& caption,
                           float captionSize, const engine::Color& captionColor) {
   engine::Image* plate = AddImage(go, color);
-  // The theme's key: rounded, on a deeper rim, growing a little while pressed.
-  const glm::vec2 size = go->rectTransform()->sizeDelta;
-  if (size.x > 0 && size.y > 0) plate->cornerRadius = std::min(size.x, size.y) * 0.3f;
-  auto* rim = go->AddComponent<engine::Shadow>();
-  rim->effectColor = {color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, color.a};
-  rim->effectDistance = {0, -8};
-  go->AddComponent<KivSelectableEffect>()->DefaultDuration = 0.12f;
   auto* button = go->AddComponent<engine::Button>();
   button->transition = engine::Selectable::Transition::ColorTint;
   button->targetGraphic = plate;
+  if (color.a > 0) {
+    // The theme's key: rounded, on a deeper rim, growing a little while pressed.
+    const glm::vec2 size = go->rectTransform()->sizeDelta;
+    plate->cornerRadius = std::min(size.x, size.y) * 0.3f;
+    auto* rim = go->AddComponent<engine::Shadow>();
+    rim->effectColor = {color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, color.a};
+    rim->effectDistance = {0, -8};
+    go->AddComponent<KivSelectableEffect>()->DefaultDuration = 0.12f;
+  }
   if (!caption.empty()) Caption(go, caption, captionSize, captionColor);
   return button;
+}
+
+engine::Image* AddIconTo(engine::GameObject* go, Icon icon, const engine::Color& tint) {
+  return AddImage(go, tint, IconSprite(icon));
 }
 
 KivMaskText* AddMaskText(engine::GameObject* go, float size, const engine::Color& color) {

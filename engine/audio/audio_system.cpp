@@ -40,8 +40,9 @@ void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> device) {
     return;
   }
   if (!_fallbackLogged) {
-    std::string line = "Audio: the " + std::string(device->name()) + " output could not start";
-    if (!device->error().empty()) line += " (" + std::string(device->error()) + ")";
+    std::string line = "Audio: no sound device (the " + std::string(device->name()) + " output could not start";
+    if (!device->error().empty()) line += ": " + std::string(device->error());
+    line += ")";
     Log::Warning(line + "; playing silently");
     _fallbackLogged = true;
   }

@@ -1,6 +1,7 @@
 #include "engine/audio/sdl_audio_device.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <chrono>
 
@@ -12,6 +13,34 @@ namespace {
 double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// Without a sound card, SDL's ALSA backend makes libasound print eight lines of configuration
+// errors to stderr while it looks for one; the failure is reported once, in our own log. While a
+// device opens, libasound's error handler (snd_lib_error_set_handler) is a silent one. libasound
+// is the one SDL loads itself, so it is only looked up, never a dependency of ours.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+class QuietAlsa {
+ public:
+  QuietAlsa() {
+    _library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!_library) _library = dlopen("libasound.so.2", RTLD_LAZY);
+    if (_library) _set = reinterpret_cast<SetHandler>(dlsym(_library, "snd_lib_error_set_handler"));
+    if (_set) _set(&SilentAlsaError);
+  }
+  ~QuietAlsa() {
+    if (_set) _set(nullptr);  // libasound's own handler again
+    if (_library) dlclose(_library);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  using SetHandler = int (*)(AlsaErrorHandler);
+  void* _library = nullptr;
+  SetHandler _set = nullptr;
+};
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice() : SdlAudioDevice(SteadySeconds) {}
@@ -23,6 +52,7 @@ SdlAudioDevice::~SdlAudioDevice() { Stop(); }
 bool SdlAudioDevice::Start(AudioMixer& mixer) {
   Stop();
   _error.clear();
+  QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     _error = SDL_GetError();
     return false;

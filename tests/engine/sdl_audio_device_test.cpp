@@ -262,6 +262,7 @@ TEST(SdlAudioDevice, WithoutADeviceTheNullDeviceTakesOverWithOneLogLineAndKeepsR
   audio.UseDevice(std::make_unique<SdlAudioDevice>());  // a second failure says nothing new
   EXPECT_EQ(audio.device().name(), "null");
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no sound device"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "playing silently"));
 
   // The null device hears in step with the real time the frames were given.
@@ -280,4 +281,21 @@ TEST(SdlAudioDevice, WithoutADeviceTheNullDeviceTakesOverWithOneLogLineAndKeepsR
   EXPECT_LE(maxError, 1.0 / kRate);
   EXPECT_NEAR(audio.heardTime() - start, 1.98, 1e-6);
   EXPECT_NEAR(mixer.Status(voice).clipFrame / kRate, 1.98, 1e-3);
+}
+
+// Without a sound card, the ALSA backend's search for one says nothing of its own: the one log
+// line says there is no sound device.
+TEST(SdlAudioDevice, AMissingSoundCardIsOneLineNotALibrarysComplaints) {
+  ScopedEnv env;
+  env.Set("SDL_AUDIODRIVER", "alsa");
+  engine::LogCapture log;
+  tt::test::TestWorld tw;
+  AudioSystem& audio = tw.world().Service<AudioSystem>();
+  testing::internal::CaptureStderr();
+  audio.UseDevice(std::make_unique<SdlAudioDevice>());
+  const std::string printed = testing::internal::GetCapturedStderr();
+  if (audio.device().name() == "SDL") GTEST_SKIP() << "this machine has a sound card";
+  EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no sound device"));
 }
