@@ -34,8 +34,8 @@ static void PrintEnvironment() {
       "\nEnvironment:\n"
       "  TEMPOTRAIL_DATA_DIR    the persistent data folder (as --data-dir)\n"
       "  TEMPOTRAIL_ASSETS_DIR  the shipped assets folder\n"
-      "  TEMPOTRAIL_<SETTING>   overrides a setting of %s (an empty value\n"
-      "                         overrides nothing):\n",
+      "  TEMPOTRAIL_<SETTING>   overrides a setting (an empty value overrides nothing) of\n"
+      "                         %s:\n",
       file.c_str());
   auto text = engine::ReadTextFile(file);
   nlohmann::json settings = engine::ParseJson(text.value_or(""));
