@@ -15,6 +15,8 @@ constexpr float kMinimumRestartSeconds = 0.1f;
 }  // namespace
 
 void AudioBGMController::LoadInAwake() {
+  // Unconfigured, it still needs its one music source.
+  if (Audios.empty()) Audios.push_back({.Name = "Music", .Clip = nullptr, .Volume = 1.0f, .Pitch = 1.0f});
   KivBaseAudioController::LoadInAwake();
   BgSoundValue = std::make_unique<KivBoolPref>("Audio_BGSoundValue", true);
   BgSoundValue->SetupEventDispatcher(std::string(KivEventID::Audio_BGSound));

@@ -2,6 +2,7 @@
 // AudioBGMController: the menu music. It plays the selected song's demo clip in a cycle (fade in,
 // play once, pause DelayPlayTime, start again), fades it out on request, owns the music switch
 // and announces previews starting and stopping, which drive the spinning discs of the menus.
+// Without configured audio entries it makes its one music source itself.
 #include <functional>
 #include <memory>
 #include <string>

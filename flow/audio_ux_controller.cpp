@@ -11,6 +11,7 @@
 namespace game {
 
 void AudioUXController::LoadInAwake() {
+  if (Audios.empty()) Audios = LoadInterfaceSounds();  // unconfigured: the shipped sounds
   KivBaseAudioController::LoadInAwake();
   _live = this;
   UxSoundValue = std::make_unique<KivBoolPref>("Audio_UXSoundValue", true);

@@ -1,7 +1,7 @@
 #pragma once
 // AudioUXController: the interface sounds (clicks, claims, unlocks, stars) and the vibration,
 // with their two on/off switches. The sounds are ours, rendered by tools/songsynth at build time
-// into the shipped data folder's Sounds/.
+// into the shipped data folder's Sounds/ (loaded by itself when no audio entries are configured).
 #include <memory>
 #include <string_view>
 #include <vector>

@@ -66,10 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(raw.Marks().size() == Count(MarksSection(text), '&') + 1);
   for (const auto& mark : raw.Marks()) {
     if (mark.nameVariables.empty()) {
-      Check(mark.name.empty() && mark.valueVariables.empty() && raw.GetMark(mark.name) != &mark);
+      Check(mark.name.empty() && mark.cells.empty() && raw.GetMark(mark.name) != &mark);
       continue;
     }
-    for (const auto& row : mark.valueVariables) Check(row.size() == mark.nameVariables.size());
+    Check(mark.cells.size() == static_cast<size_t>(mark.GetValueVariableCount()) * mark.nameVariables.size());
     const auto* found = raw.GetMark(mark.name);
     Check(found != nullptr && found->name == mark.name && found <= &mark);
   }

@@ -120,7 +120,7 @@ DecodedAudio DecodeAudioBytes(const std::string& bytes, const std::string& name,
     }
     if (progress) progress(Stage::Decode, std::min(1.0, static_cast<double>(out.pcm.Frames()) / static_cast<double>(info.frames)));
   }
-  if (sf_error(f) != SF_ERR_NO_ERROR) throw ImportError(path + " is damaged: " + sf_strerror(f));
+  if (sf_error(f) != SF_ERR_NO_ERROR) throw ImportError(path + " is damaged or cut short: " + sf_strerror(f));
   double got = out.pcm.Seconds();
   // Compressed formats only estimate their length; a real shortfall means the file was cut off.
   if (got < 0.9 * seconds - 1.0)

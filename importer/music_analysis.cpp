@@ -122,6 +122,35 @@ std::vector<double> SteadyGrid(const std::vector<double>& tracked, double beatSe
   return grid.size() >= 4 ? grid : tracked;
 }
 
+// Beat trackers often lock onto every other beat. When hits between the found beats are as
+// common and as hard as the hits on them, the beat is twice as fast; tempos are kept in the
+// range songs are counted in.
+double CorrectOctave(double bpm, const std::vector<Onset>& onsets) {
+  auto weightAt = [&](double beatSeconds, double phase) {
+    double w = 0;
+    for (const auto& o : onsets) {
+      if (o.strength < 6) continue;
+      double d = std::fmod(o.time / beatSeconds, 1.0) - phase;
+      d -= std::round(d);
+      if (std::fabs(d) < 0.06) w += std::pow(10.0, o.level / 20);
+    }
+    return w;
+  };
+  while (bpm < 70) bpm *= 2;
+  while (bpm > 190) bpm /= 2;
+  if (bpm < 95) {
+    double beat = 60 / bpm;
+    // Where the on-beat hits sit, then how much lands halfway between.
+    double best = 0, bestPhase = 0;
+    for (int k = 0; k < 50; ++k) {
+      double w = weightAt(beat, k / 50.0);
+      if (w > best) best = w, bestPhase = k / 50.0;
+    }
+    if (best > 0 && weightAt(beat, std::fmod(bestPhase + 0.5, 1.0)) >= 0.5 * best) bpm *= 2;
+  }
+  return bpm;
+}
+
 }  // namespace
 
 double TempoFromBeats(const std::vector<double>& beats) {
@@ -181,6 +210,7 @@ MusicAnalysis Analyse(const songsynth::StereoPcm& pcm, const OnsetParams& params
   }
 
   a.bpm = TempoFromBeats(a.beats);
+  if (a.bpm > 0) a.bpm = CorrectOctave(a.bpm, a.onsets);
   if (a.bpm <= 0 || a.onsets.size() < 8) throw ImportError("no beat found: the audio has too few distinct hits to play to");
   a.beatSeconds = 60 / a.bpm;
   a.beats = SteadyGrid(a.beats, a.beatSeconds, a.onsets, a.length);

@@ -14,9 +14,14 @@ float CellFloat(const OnsetRawData::Mark& mark, const char* column, int row) {
   return KivFuncString::ParseFloat(mark.GetValue(column, row));
 }
 
-int CellInt(const OnsetRawData::Mark& mark, const char* column, int row) {
-  return KivFuncString::ParseInt(mark.GetValue(column, row));
-}
+// One column of a mark, looked up once for all its rows.
+struct Column {
+  const OnsetRawData::Mark& mark;
+  int index;
+  Column(const OnsetRawData::Mark& m, const char* name) : mark(m), index(m.GetVariableIndex(name)) {}
+  float Float(int row) const { return KivFuncString::ParseFloat(mark.GetValue(index, row)); }
+  int Int(int row) const { return KivFuncString::ParseInt(mark.GetValue(index, row)); }
+};
 
 const std::shared_ptr<const OnsetRawData>& EmptyText() {
   static const std::shared_ptr<const OnsetRawData> empty = OnsetRawData::Parse("|||||").data;
@@ -32,8 +37,9 @@ GameMusicData::GameMusicData(std::shared_ptr<const OnsetRawData> rawData)
 
   if (const auto* mark = raw.GetMark("High Light Range")) {
     DataHighLightRanges.emplace();
+    const Column timestamp(*mark, "timestamp"), length(*mark, "length");
     for (int r = 0; r < mark->GetValueVariableCount(); ++r)
-      DataHighLightRanges->push_back({CellFloat(*mark, "timestamp", r), CellFloat(*mark, "length", r), 0, 0});
+      DataHighLightRanges->push_back({timestamp.Float(r), length.Float(r), 0, 0});
   }
 
   if (const auto* mark = raw.GetMark("Song Range")) {
@@ -47,9 +53,10 @@ GameMusicData::GameMusicData(std::shared_ptr<const OnsetRawData> rawData)
     auto& tiles = DataTiles.emplace();
     tiles.reserve(static_cast<size_t>(mark->GetValueVariableCount()) + 1);
     tiles.push_back(Tile{});  // the start tile
+    const Column timestamp(*mark, "timestamp"), action(*mark, "action"), colorChange(*mark, "colorChange"),
+        dropBeat(*mark, "dropBeat");
     for (int r = 0; r < mark->GetValueVariableCount(); ++r)
-      tiles.push_back({CellFloat(*mark, "timestamp", r), CellInt(*mark, "action", r),
-                       CellInt(*mark, "colorChange", r), CellInt(*mark, "dropBeat", r), 0, 0, 0});
+      tiles.push_back({timestamp.Float(r), action.Int(r), colorChange.Int(r), dropBeat.Int(r), 0, 0, 0});
     for (size_t i = 0; i < tiles.size(); ++i) {
       if (i > 0 && !(tiles[i].timestamp >= tiles[i - 1].timestamp)) _tilesAscending = false;
       tiles[i].tileIndex = static_cast<int>(i);
@@ -60,9 +67,11 @@ GameMusicData::GameMusicData(std::shared_ptr<const OnsetRawData> rawData)
 
   if (const auto* mark = raw.GetMark("Switch")) {
     auto& switches = DataSwitches.emplace();
+    const Column timestamp(*mark, "timestamp"), type(*mark, "type");
+    size_t from = 0;
     for (int r = 0; r < mark->GetValueVariableCount(); ++r) {
-      float t = CellFloat(*mark, "timestamp", r);
-      switches.push_back({t, CellInt(*mark, "type", r), GetIndexWithTimestamp(t), 0});
+      float t = timestamp.Float(r);
+      switches.push_back({t, type.Int(r), GetIndexWithTimestamp(t, from), 0});
     }
   }
 
@@ -86,6 +95,11 @@ GameMusicData::GameMusicData(std::shared_ptr<const OnsetRawData> rawData)
 }
 
 int GameMusicData::GetIndexWithTimestamp(float timestamp) const {
+  size_t from = 0;
+  return GetIndexWithTimestamp(timestamp, from);
+}
+
+int GameMusicData::GetIndexWithTimestamp(float timestamp, size_t& from) const {
   if (!DataTiles || DataTiles->empty()) return 0;
   const auto& tiles = *DataTiles;
   if (timestamp <= tiles.front().timestamp) return 0;
@@ -94,8 +108,21 @@ int GameMusicData::GetIndexWithTimestamp(float timestamp) const {
   // The first tile at or after the time; the text should list onsets in order, but may not.
   auto atOrAfter = [&](const Tile& t) { return t.timestamp >= timestamp; };
   auto before = [&](const Tile& t) { return !atOrAfter(t); };
-  auto it = _tilesAscending ? std::partition_point(tiles.begin(), tiles.end(), before)
-                            : std::find_if(tiles.begin(), tiles.end(), atOrAfter);
+  auto it = tiles.end();
+  if (!_tilesAscending) {
+    it = std::find_if(tiles.begin(), tiles.end(), atOrAfter);
+  } else {
+    // Times asked in order are found by galloping on from the last answer, not from the start.
+    size_t low = from < tiles.size() && before(tiles[from]) ? from : 0, step = 1, high = low + 1;
+    while (high < tiles.size() && before(tiles[high])) {
+      low = high;
+      step *= 2;
+      high = low + step;
+    }
+    it = std::partition_point(tiles.begin() + static_cast<std::ptrdiff_t>(low),
+                              tiles.begin() + static_cast<std::ptrdiff_t>(std::min(high, tiles.size())), before);
+    from = static_cast<size_t>(it - tiles.begin());
+  }
   // NaN compares false everywhere and finds no tile: take the start tile.
   if (it == tiles.end() || it == tiles.begin()) return 0;
   const int i = static_cast<int>(it - tiles.begin());

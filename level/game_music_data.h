@@ -2,6 +2,7 @@
 // GameMusicData: the level of one run built from an onset text — tiles, direction switches and
 // their groups, highlight and song ranges — with the time/tile lookups and the lateral layout
 // steps (switch thinning, switch speeds, lateral positions, lane clamping and flip figures).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -82,6 +83,9 @@ class GameMusicData {
 
   // The nearest tile; an exact tie goes to the even index.
   int GetIndexWithTimestamp(float timestamp) const;
+  // The same, searching on from `from` (updated) when the tiles ascend: times asked in order cost
+  // little more than one step each.
+  int GetIndexWithTimestamp(float timestamp, size_t& from) const;
   float OnsetIndexToTime(int onsetIndex) const;
   // -1, 0 or +1: the sideways step from the tile before.
   int TileDirection(int index) const;
@@ -130,6 +134,24 @@ class GameMusicData {
  private:
   float& X(int index) { return (*DataTiles)[static_cast<size_t>(index)].xPosition; }
   float X(int index) const { return (*DataTiles)[static_cast<size_t>(index)].xPosition; }
+
+  // Flip and MoveXPosition change every tile after a given one. Instead of walking to the end of
+  // the level for each, the clamp pass keeps their sum as one pending map of the tiles from `from`
+  // on (x -> scale * x + offset, scale being +1 or -1) and writes it out as it moves on, so the
+  // pass stays linear in the number of tiles.
+  struct SuffixMap {
+    int from = 0;
+    double scale = 1, offset = 0;
+  };
+  float XAt(int index) const;  // the position, pending map included
+  void SetX(int index, float value);
+  // Maps every tile from first on (x -> scale * x + offset), after what is pending.
+  void MapSuffix(int first, double scale, double offset);
+  // Writes the pending map into the tiles before upTo.
+  void SettleSuffix(int upTo);
+
+  SuffixMap _suffix{INT32_MAX};
+  bool _clamping = false;  // inside a clamp pass: the map is settled at its end
 
   bool _tilesAscending = true;  // lets lookups search by halves
   FrequencyArray<int> _randomFlipClamped;

@@ -23,7 +23,8 @@ void GameMusicData::ClampXPosition(float freeTime, float range, const std::vecto
                                    const std::vector<int>& sideSetMidIndex, const std::vector<int>& midSetMidIndex) {
   const int count = TileCount();
   if (count == 0) return;
-  X(0) = std::clamp(X(0), -range, range);
+  _clamping = true;
+  SetX(0, std::clamp(XAt(0), -range, range));
 
   // Figure kind starting at each tile; the first list that names a tile wins.
   enum : unsigned char { None, FlipClamped, SideSetMid, MidSetMid };
@@ -49,7 +50,7 @@ void GameMusicData::ClampXPosition(float freeTime, float range, const std::vecto
       index += length - 1;
       continue;
     }
-    float x = X(index);
+    float x = XAt(index);
     if (x < -range || x > range) {
       if (x < -1.01f * range || x > 1.01f * range)
         Flip(index - 1, range);
@@ -57,6 +58,8 @@ void GameMusicData::ClampXPosition(float freeTime, float range, const std::vecto
         MoveXPosition(index - 1, x < 0 ? -range - x : range - x);
     }
   }
+  _clamping = false;
+  SettleSuffix(count);
 }
 
 GameMusicData::FlipClampedIndices GameMusicData::CalculateFlipClampedIndex(
@@ -105,24 +108,24 @@ int GameMusicData::FlipClampedTileLength(int kind) {
 }
 
 void GameMusicData::FlipClampedPosition(int index) {
-  float s = X(index) >= 0 ? 1.0f : -1.0f;
-  MoveXPosition(index - 1, s - X(index));
-  MoveXPosition(index, 0 - X(index + 1));
-  MoveXPosition(index + 1, -s - X(index + 2));
+  float s = XAt(index) >= 0 ? 1.0f : -1.0f;
+  MoveXPosition(index - 1, s - XAt(index));
+  MoveXPosition(index, 0 - XAt(index + 1));
+  MoveXPosition(index + 1, -s - XAt(index + 2));
   Flip(index + 2);
 }
 
 void GameMusicData::SideSetMidPosition(int index) {
-  for (int j = index; j < index + 4 && j < TileCount(); ++j) X(j) = 0;
+  for (int j = index; j < index + 4 && j < TileCount(); ++j) SetX(j, 0);
 }
 
 void GameMusicData::MidSetMidPosition(int index) {
-  for (int j = index; j < index + 2 && j < TileCount(); ++j) X(j) = 0;
+  for (int j = index; j < index + 2 && j < TileCount(); ++j) SetX(j, 0);
 }
 
 void GameMusicData::Flip(int index, float range) {
   if (index < 0 || index + 1 >= TileCount()) return;
-  float a = X(index), b = X(index + 1);
+  float a = XAt(index), b = XAt(index + 1);
   float mirrored = a - (b - a);
   if (a >= 0) {
     if (b < -range) {
@@ -144,13 +147,47 @@ void GameMusicData::Flip(int index, float range) {
 void GameMusicData::Flip(int index) {
   const int count = TileCount();
   if (index < 0 || index >= count) return;
-  const float pivot = X(index);
-  for (int j = index + 1; j < count; ++j) X(j) = pivot - (X(j) - pivot);
+  const double pivot = XAt(index);
+  MapSuffix(index + 1, -1, 2 * pivot);
+  if (!_clamping) SettleSuffix(count);
 }
 
 void GameMusicData::MoveXPosition(int index, float move) {
+  MapSuffix(std::max(index + 1, 0), 1, move);
+  if (!_clamping) SettleSuffix(TileCount());
+}
+
+float GameMusicData::XAt(int index) const {
+  const float x = X(index);
+  return index >= _suffix.from ? static_cast<float>(_suffix.scale * x + _suffix.offset) : x;
+}
+
+void GameMusicData::SetX(int index, float value) {
+  if (index >= _suffix.from) SettleSuffix(index + 1);
+  X(index) = value;
+}
+
+void GameMusicData::MapSuffix(int first, double scale, double offset) {
   const int count = TileCount();
-  for (int j = std::max(index + 1, 0); j < count; ++j) X(j) += move;
+  if (first >= count) return;
+  if (_suffix.from >= count) {
+    _suffix = SuffixMap{first};
+  } else if (first >= _suffix.from) {
+    SettleSuffix(first);
+  } else {
+    // Tiles before the pending map take this step alone; a pass has at most a few of them.
+    for (int j = first; j < _suffix.from; ++j) X(j) = static_cast<float>(scale * X(j) + offset);
+  }
+  _suffix.scale *= scale;
+  _suffix.offset = scale * _suffix.offset + offset;
+}
+
+void GameMusicData::SettleSuffix(int upTo) {
+  const int count = TileCount();
+  const int end = std::min(upTo, count);
+  for (int j = _suffix.from; j < end; ++j) X(j) = static_cast<float>(_suffix.scale * X(j) + _suffix.offset);
+  _suffix.from = std::max(_suffix.from, end);
+  if (_suffix.from >= count) _suffix = SuffixMap{INT32_MAX};
 }
 
 }  // namespace game

@@ -29,30 +29,41 @@ std::string Decode(std::string_view piece) {
   return KivFuncString::UnescapeString(piece);
 }
 
-OnsetRawData::Mark ParseMark(std::string_view piece) {
-  OnsetRawData::Mark mark;
-  std::string_view parts[3];
-  size_t count = 0;
-  ForEachPiece(piece, '#', [&](std::string_view part) { parts[count++] = part; }, 3);
-  if (count < 3) return mark;
+}  // namespace
 
-  mark.name = Decode(parts[0]);
-  ForEachPiece(parts[1], ',', [&](std::string_view column) { mark.nameVariables.push_back(Decode(column)); });
-  // The cells are laid end to end row by row; a trailing incomplete row is dropped.
-  const size_t columns = mark.nameVariables.size();
-  std::vector<std::string> row;
-  row.reserve(columns);
-  ForEachPiece(parts[2], ',', [&](std::string_view cell) {
-    row.push_back(Decode(cell));
-    if (row.size() == columns) {
-      mark.valueVariables.push_back(std::move(row));
-      row.clear();
-      row.reserve(columns);
-    }
-  });
-  return mark;
-}
+// Cuts the marks of one text into the OnsetRawData that keeps the text.
+struct OnsetMarkParser {
+  OnsetRawData& data;
 
+  // The cells are laid end to end row by row; a trailing incomplete row is dropped. A body without
+  // "%" or "+" needs no decoding, so its cells are views of the kept text, cut in one pass.
+  void ParseCells(std::string_view body, size_t columns, std::vector<std::string_view>& cells) {
+    if (columns == 0) return;
+    const bool escaped = body.find('%') != std::string_view::npos || body.find('+') != std::string_view::npos;
+    ForEachPiece(body, ',', [&](std::string_view cell) {
+      if (escaped && cell.find_first_of("%+") != std::string_view::npos)
+        cells.push_back(data._decodedCells.emplace_back(KivFuncString::UnescapeString(cell)));
+      else
+        cells.push_back(cell);
+    });
+    cells.resize(cells.size() - cells.size() % columns);
+  }
+
+  OnsetRawData::Mark ParseMark(std::string_view piece) {
+    OnsetRawData::Mark mark;
+    std::string_view parts[3];
+    size_t count = 0;
+    ForEachPiece(piece, '#', [&](std::string_view part) { parts[count++] = part; }, 3);
+    if (count < 3) return mark;
+
+    mark.name = Decode(parts[0]);
+    ForEachPiece(parts[1], ',', [&](std::string_view column) { mark.nameVariables.push_back(Decode(column)); });
+    ParseCells(parts[2], mark.nameVariables.size(), mark.cells);
+    return mark;
+  }
+};
+
+namespace {
 }  // namespace
 
 OnsetParseResult OnsetRawData::Parse(std::string_view text) {
@@ -71,7 +82,10 @@ OnsetParseResult OnsetRawData::Parse(std::string_view text) {
   data->_runDuration = KivFuncString::ParseFloat(Decode(fields[2]));
   data->_songName = Decode(fields[3]);
   data->_authorName = Decode(fields[4]);
-  ForEachPiece(fields[5], '&', [&](std::string_view piece) { data->_marks.push_back(ParseMark(piece)); });
+  // The marks view the text: they cut the kept copy.
+  data->_text.assign(fields[5]);
+  OnsetMarkParser marks{*data};
+  ForEachPiece(data->_text, '&', [&](std::string_view piece) { data->_marks.push_back(marks.ParseMark(piece)); });
   data->_beatDuration = 60.0f / data->_bpm;
   return {std::move(data), {}};
 }
@@ -89,11 +103,16 @@ int OnsetRawData::Mark::GetVariableIndex(std::string_view variableName) const {
   return -1;
 }
 
-const std::string& OnsetRawData::Mark::GetValue(std::string_view nameVariable, int index) const {
-  static const std::string kEmpty;
-  int column = GetVariableIndex(nameVariable);
-  if (column < 0 || index < 0 || index >= GetValueVariableCount()) return kEmpty;
-  return valueVariables[static_cast<size_t>(index)][static_cast<size_t>(column)];
+std::string_view OnsetRawData::Mark::GetValue(std::string_view nameVariable, int index) const {
+  return GetValue(GetVariableIndex(nameVariable), index);
+}
+
+std::string_view OnsetRawData::Mark::GetValue(int column, int index) const {
+  const size_t columns = nameVariables.size();
+  if (column < 0 || static_cast<size_t>(column) >= columns || index < 0) return {};
+  // Only whole rows are kept, so a cell inside the list belongs to a row that exists.
+  const size_t at = static_cast<size_t>(index) * columns + static_cast<size_t>(column);
+  return at < cells.size() ? cells[at] : std::string_view();
 }
 
 }  // namespace game

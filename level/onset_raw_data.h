@@ -1,6 +1,7 @@
 #pragma once
 // OnsetRawData: one song version's onset text cut into header fields and named string tables
 // ("marks"). Cells stay text; their readers convert them.
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,12 +24,18 @@ class OnsetRawData {
    public:
     std::string name;
     std::vector<std::string> nameVariables;
-    std::vector<std::vector<std::string>> valueVariables;
+    // The rows' cells end to end, nameVariables.size() to a row; they view text kept by the
+    // OnsetRawData they belong to, and live as long as it does.
+    std::vector<std::string_view> cells;
 
     int GetVariableIndex(std::string_view variableName) const;
     // "" when the mark has no such column (or no such row).
-    const std::string& GetValue(std::string_view nameVariable, int index) const;
-    int GetValueVariableCount() const { return static_cast<int>(valueVariables.size()); }
+    std::string_view GetValue(std::string_view nameVariable, int index) const;
+    // The same by column index, for readers that look the column up once.
+    std::string_view GetValue(int column, int index) const;
+    int GetValueVariableCount() const {
+      return nameVariables.empty() ? 0 : static_cast<int>(cells.size() / nameVariables.size());
+    }
   };
 
   // Never throws; a text with fewer than six "|"-separated fields gives an error instead of data.
@@ -47,6 +54,7 @@ class OnsetRawData {
 
  private:
   OnsetRawData() = default;
+  friend struct OnsetMarkParser;
 
   float _bpm = 0;
   float _audioStartTime = 0;
@@ -55,6 +63,9 @@ class OnsetRawData {
   std::string _authorName;
   std::vector<Mark> _marks;
   float _beatDuration = 0;
+  // What the marks' cells view: the text as given, and the cells that needed decoding.
+  std::string _text;
+  std::deque<std::string> _decodedCells;
 };
 
 }  // namespace game

@@ -3,6 +3,8 @@
 // line; the row nearest the line is the selected one; with the finger up the list glides that row
 // onto the line, and a tap on a row snaps it there. Only the rows around the focus draw anything.
 //
+// The list lays its column out itself, and only around the focus: rows further away keep the
+// smallest scale and are switched off whole, so a frame costs the same for 10 songs or 500.
 // Distances are in the interface's world units: one per 100 canvas reference units.
 #include <vector>
 
@@ -25,7 +27,8 @@ class HomeSongInfo;
 class HomeScrollerVertical : public BatchedBehaviour {
  public:
   engine::ScrollRect* ScrollRect = nullptr;
-  engine::VerticalLayoutGroup* LayoutGroup = nullptr;
+  engine::VerticalLayoutGroup* LayoutGroup = nullptr;  // unused: the list lays its column out
+  float Spacing = 14;  // between rows, canvas units
   engine::RectTransform* CenterElement = nullptr;
   glm::vec2 ElementShrinkage{0.0f};
   glm::vec2 ElementMinScale{0.8f, 0.8f};
@@ -55,9 +58,16 @@ class HomeScrollerVertical : public BatchedBehaviour {
   }
 
  private:
-  // The rows' and the focus line's heights on screen, in world units.
-  bool MeasureDistances(float& focusY);
+  // Rows near the focus: they are laid out, scaled and measured every frame.
+  void SetWindow(int focus);
+  // Tops of the rows (content space, y down from the content's top) with the window's scales.
+  float RowTop(int i) const;
+  void LayoutColumn();
+  // Each window row's signed distance below the focus line, and the ends', in world units.
+  bool MeasureDistances();
 
+  int _lo = 0, _hi = -1;  // the window, inclusive
+  float _rowHeight = 0;
   std::vector<float> _distReposition;
   std::vector<float> _distance;
   glm::vec2 _currentAnchorPosition{0.0f};

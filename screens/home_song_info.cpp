@@ -16,10 +16,7 @@
 #include "framework/ui/mask_text.h"
 #include "framework/util/func_go.h"
 #include "run/gameplay_status.h"
-#if __has_include("screens/ui_loading.h")
 #include "screens/ui_loading.h"
-#define TT_HAS_UI_LOADING 1
-#endif
 #include "services/ads_bridge.h"
 #include "services/pellar_bridge.h"
 #include "songs/game_preferences.h"
@@ -213,9 +210,7 @@ void HomeSongInfo::OnPlayButtonClick() {
   CancelPendingMusic();
   if (!IsSameSong()) SongController::SetPlayingSong(_songInfo->AssetID);
   GameplayStatus::Reset();
-#ifdef TT_HAS_UI_LOADING
   KivBaseUIController::PushScreen<UILoading>();
-#endif
 }
 
 void HomeSongInfo::OnBuyFullSongWithCoin() {

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
+#include "engine/fs/file_system.h"
 
 namespace game {
 
@@ -57,6 +58,35 @@ std::vector<std::shared_ptr<SongDescription>> SongDescription::LoadCatalogue(std
     for (const auto& entry : j.at("Songs"))
       if (auto d = FromJson(entry, base)) out.push_back(std::move(d));
   });
+  const auto& data = engine::FileSystem::persistentDataPath();
+  if (!data.empty())
+    for (auto& d : LoadImported((data / "library.json").string())) out.push_back(std::move(d));
+  return out;
+}
+
+std::vector<std::shared_ptr<SongDescription>> SongDescription::LoadImported(const std::string& indexPath) {
+  std::vector<std::shared_ptr<SongDescription>> out;
+  auto bytes = engine::FileSystem::ReadAllBytes(indexPath);
+  if (!bytes) return out;
+  auto j = nlohmann::json::parse(*bytes, nullptr, false);
+  if (!j.is_object() || !j.contains("songs") || !j["songs"].is_array()) {
+    engine::Log::Warning("Song library: " + indexPath + " is damaged; your own songs are not listed");
+    return out;
+  }
+  for (const auto& s : j["songs"]) {
+    if (!s.is_object() || !s.contains("id") || !s["id"].is_string()) continue;
+    auto d = std::make_shared<SongDescription>();
+    d->AssetID = s["id"].get<std::string>();
+    // Ids name files in the data folder: nothing that could leave it.
+    if (d->AssetID.empty() || d->AssetID == "." || d->AssetID == ".." || d->AssetID.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+      continue;
+    d->SongName = s.value("title", d->AssetID);
+    d->Author = s.value("author", "");
+    d->Category = std::string(SongCategory::MoreSong);
+    d->CoinUnlock = 0;
+    d->IsImported = true;
+    out.push_back(std::move(d));
+  }
   return out;
 }
 

@@ -29,6 +29,8 @@ struct SongDescription {
   std::string Category;
   int CoinUnlock = 0;
   bool IsBuiltin = false;
+  // One of the player's own songs (tempotrail import): in the data folder, always unlocked.
+  bool IsImported = false;
   std::string URLPathSong;
   std::string URLPathDemo;
 
@@ -41,7 +43,10 @@ struct SongDescription {
   // taken from the id. Null (error logged) without an id.
   static std::shared_ptr<SongDescription> FromJson(const nlohmann::json& j, std::string_view baseUrl);
   // The catalogue asset's songs, in order, with addresses on the "songServerUrl" setting.
+  // Followed by the player's own songs from the data folder's library, in the category "MORE".
   static std::vector<std::shared_ptr<SongDescription>> LoadCatalogue(std::string_view resource = "songs");
+  // The songs listed in a library index ("library.json"); none when it is missing or damaged.
+  static std::vector<std::shared_ptr<SongDescription>> LoadImported(const std::string& indexPath);
 };
 
 }  // namespace game

@@ -48,6 +48,9 @@ void SongInfo::Initialize(const SongDescription& d, engine::Component* host) {
   DataPathSong = folder + AssetID;
   DataPathDemo = folder + AssetDemoID;
   UnlockedSong = std::make_unique<KivBoolPref>("SongInfo_Unlocked_" + AssetID, false, true);
+  // The player's own songs play in full from the start; set before anything announces or listens
+  // for unlocks, so they count towards no achievement.
+  if (d.IsImported && !UnlockedSong->GetValue()) UnlockedSong->SetValue(true);
   UnlockedSong->SetupEventDispatcher(std::string(KivEventID::Song_UnlockSong) + AssetID);
   BestScore = std::make_unique<KivIntPref>("SongInfo_BestScore_" + AssetID, 0, true);
   _host = host;

@@ -24,10 +24,11 @@ void BuildPreview(HomeSongInfo* row, engine::GameObject* content) {
   engine::GameObject* button = Place("PreviewButton", content, kLeft, {20, 0}, {160, 160});
   row->PreviewButton = AddButton(button, st::kButton);
   // The record stays; its label turns (and only shows) while the preview plays.
-  AddImage(Place("Record", button, {0.5f, 0.62f}, {0, 0}, {84, 84}), st::kTextDark)->raycastTarget = false;
-  engine::GameObject* disc = Place("Disc", button, {0.5f, 0.62f}, {0, 0}, {84, 84});
-  AddImage(Place("Label", disc, {0.5f, 0.5f}, {0, 0}, {44, 44}), st::kAccent)->raycastTarget = false;
-  AddImage(Place("Groove", disc, {0.5f, 0.5f}, {0, 0}, {84, 6}), st::kTextDim)->raycastTarget = false;
+  ui::AddIconTo(Place("Record", button, {0.5f, 0.62f}, {0.5f, 0.5f}, {0, 0}, {92, 92}), ui::Icon::Disc, st::kTextDim)->raycastTarget =
+      false;
+  // Turned about its centre.
+  engine::GameObject* disc = Place("Disc", button, {0.5f, 0.62f}, {0.5f, 0.5f}, {0, 0}, {92, 92});
+  ui::AddIconTo(disc, ui::Icon::Disc, st::kAccent)->raycastTarget = false;
   auto* spin = disc->AddComponent<KivTweenUIRotation>();
   spin->FromValue = glm::vec3(0);
   spin->ToValue = glm::vec3(0, 0, -90);
@@ -57,16 +58,21 @@ void BuildTitles(HomeSongInfo* row, engine::GameObject* content) {
   AddImage(Place("CoinIcon", coin, kLeft, {12, 0}, {46, 46}), engine::Color::White(), "coin")->raycastTarget = false;
   row->CoinText = ui::AddLabel(ui::Fill("CoinText", coin, {64, 0, 8, 0}), "0", st::kBodySize, st::kTextDark);
   engine::GameObject* ad = Place("BuySongAdsButton", row->DemoObject, {1, 0}, {0, 6}, {200, 76});
-  row->BuySongAdsButton = AddButton(ad, st::kAd, "FREE BY AD", 30);
+  row->BuySongAdsButton = AddButton(ad, st::kAd);
+  ui::AddIconTo(Place("AdIcon", ad, kLeft, {10, 0}, {52, 52}), ui::Icon::Ad)->raycastTarget = false;
+  ui::AddLabel(ui::Fill("Label", ad, {66, 0, 6, 0}), "FREE BY AD", 30, st::kText)->wordWrap = true;
 }
 
 void BuildPlay(HomeSongInfo* row, engine::GameObject* content) {
   engine::GameObject* play = Place("PlayButton", content, kRight, {-20, 0}, {220, 120});
   row->PlayButton = AddButton(play, st::kPlay);
+  // The locked song plays its demo: the button says so.
   row->DemoPlayButton = ui::Fill("DemoPlayButton", play);
-  ui::Caption(row->DemoPlayButton, "PLAY DEMO", 36);
+  ui::AddIconTo(Place("Icon", row->DemoPlayButton, kLeft, {12, 0}, {56, 56}), ui::Icon::Play)->raycastTarget = false;
+  ui::AddLabel(ui::Fill("Label", row->DemoPlayButton, {70, 0, 6, 0}), "PLAY DEMO", 34, st::kText)->wordWrap = true;
   row->NoneDemoPlayButton = ui::Fill("NoneDemoPlayButton", play);
-  ui::Caption(row->NoneDemoPlayButton, "PLAY", st::kTitleSize);
+  ui::AddIconTo(Place("Icon", row->NoneDemoPlayButton, kLeft, {16, 0}, {60, 60}), ui::Icon::Play)->raycastTarget = false;
+  ui::AddLabel(ui::Fill("Label", row->NoneDemoPlayButton, {70, 0, 6, 0}), "PLAY", st::kTitleSize, st::kText);
 }
 
 void BuildDownload(HomeSongInfo* row, engine::GameObject* content) {
@@ -87,9 +93,9 @@ engine::GameObject* BuildSongRow(engine::GameObject* parent) {
   // The first child holds everything drawn: the list hides rows far from the focus through it.
   engine::GameObject* content = ui::Fill("Content", root);
   row->NoneSelectedBack = ui::Fill("NoneSelectedBack", content);
-  AddImage(row->NoneSelectedBack, st::kPanel);
+  AddImage(row->NoneSelectedBack, st::kPanel)->cornerRadius = 32;
   row->SelectedBack = ui::Fill("SelectedBack", content);
-  AddImage(row->SelectedBack, st::kPanelSelected);
+  AddImage(row->SelectedBack, st::kPanelSelected)->cornerRadius = 32;
   BuildPreview(row, content);
   BuildTitles(row, content);
   BuildPlay(row, content);

@@ -14,7 +14,6 @@
 #include "engine/ui/scroll_snap.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
-#include "engine/ui/vertical_layout_group.h"
 #include "framework/tween/tween_ui_alpha.h"
 #include "framework/tween/tween_ui_position.h"
 #include "framework/tween/tween_ui_rotation.h"
@@ -53,10 +52,15 @@ KivTweenUIAlpha* AddFade(engine::GameObject* go, float duration) {
   return fade;
 }
 
-// One button of the top bar, named as the screen's field.
+// One button of the top bar, named as the screen's field: its icon leads, its caption follows.
 engine::Button* TopButton(engine::GameObject* parent, const char* name, glm::vec2 anchor, glm::vec2 position,
-                          glm::vec2 size, const char* caption) {
-  return AddButton(Place(name, parent, anchor, position, size), st::kButton, caption, st::kSmallSize);
+                          glm::vec2 size, ui::Icon icon, const char* caption) {
+  engine::GameObject* go = Place(name, parent, anchor, position, size);
+  engine::Button* button = AddButton(go, st::kButton);
+  ui::AddIconTo(Place("Icon", go, {0, 0.5f}, {0, 0.5f}, {18, 0}, {64, 64}), icon)->raycastTarget = false;
+  engine::TextLabel* label = ui::AddLabel(Fill("Label", go, {88, 4, 10, 4}), caption, st::kSmallSize, st::kText);
+  label->wordWrap = true;
+  return button;
 }
 
 void BuildBackdrops(HomeTop* top, engine::GameObject* bar) {
@@ -86,10 +90,11 @@ void BuildCoins(HomeTop* top, engine::GameObject* bar) {
 }
 
 void BuildButtons(HomeTop* top, engine::GameObject* bar) {
-  top->SettingButton = TopButton(bar, "SettingButton", {1, 1}, {-40, -40}, {260, 120}, "SETTINGS");
-  top->RewardButton = TopButton(bar, "RewardButton", {0, 1}, {40, -184}, {313, 120}, "DAILY REWARD");
-  top->AchievementButton = TopButton(bar, "AchievementButton", {0.5f, 1}, {0, -184}, {313, 120}, "ACHIEVEMENTS");
-  top->SelectButton = TopButton(bar, "SelectButton", {1, 1}, {-40, -184}, {313, 120}, "CHARACTERS");
+  top->SettingButton = TopButton(bar, "SettingButton", {1, 1}, {-40, -40}, {300, 120}, ui::Icon::Gear, "SETTINGS");
+  top->RewardButton = TopButton(bar, "RewardButton", {0, 1}, {40, -184}, {313, 120}, ui::Icon::Gift, "DAILY REWARD");
+  top->AchievementButton =
+      TopButton(bar, "AchievementButton", {0.5f, 1}, {0, -184}, {313, 120}, ui::Icon::Trophy, "ACHIEVEMENTS");
+  top->SelectButton = TopButton(bar, "SelectButton", {1, 1}, {-40, -184}, {313, 120}, ui::Icon::Character, "CHARACTERS");
   // The notice dot sits on the achievement button's corner.
   top->DotObject = Place("DotObject", top->AchievementButton->gameObject(), {1, 1}, {0.5f, 0.5f}, {-12, -12}, {64, 64});
   AddImage(top->DotObject, st::kAccent)->raycastTarget = false;
@@ -98,11 +103,11 @@ void BuildButtons(HomeTop* top, engine::GameObject* bar) {
 
 void BuildNowPlaying(HomeTop* top, engine::GameObject* bar) {
   engine::GameObject* strip = Place("NowPlaying", bar, {0.5f, 0}, {0, 30}, {1000, 110});
-  AddImage(strip, st::kPanel)->raycastTarget = false;
-  engine::GameObject* disc = Place("MovingLine", strip, {0, 0.5f}, {0.5f, 0.5f}, {65, 0}, {76, 76});
-  AddImage(disc, st::kTextDark)->raycastTarget = false;
-  AddImage(Place("Label", disc, {0.5f, 0.5f}, {0, 0}, {40, 40}), st::kAccent)->raycastTarget = false;
-  AddImage(Place("Groove", disc, {0.5f, 0.5f}, {0, 0}, {76, 6}), st::kTextDim)->raycastTarget = false;
+  engine::Image* plate = AddImage(strip, st::kPanel);
+  plate->raycastTarget = false;
+  plate->cornerRadius = 40;
+  engine::GameObject* disc = Place("MovingLine", strip, {0, 0.5f}, {0.5f, 0.5f}, {65, 0}, {84, 84});
+  ui::AddIconTo(disc, ui::Icon::Disc, st::kAccent)->raycastTarget = false;
   auto* spin = disc->AddComponent<KivTweenUIRotation>();
   spin->Duration = 0.5f;
   spin->EaseForward = engine::Ease::Linear;
@@ -169,16 +174,11 @@ HomeScroller* BuildPage(engine::GameObject* pages, const char* category) {
   engine::GameObject* line = Place("FocusLine", list, {0.5f, 1}, {0.5f, 1}, {0, focusTop}, {st::kRowWidth, 0});
   engine::GameObject* content = Place("ScrollContent", line, {0.5f, 1}, {0.5f, 1}, {0, 0}, {st::kRowWidth, 0});
   scroll->content = content->rectTransform();
-  auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
-  layout->spacing = st::kRowSpacing;
-  layout->childAlignment = engine::TextAlignment::Top;
-  layout->childScaleHeight = true;
-  layout->fitContentHeight = true;
   engine::GameObject* focus =
       Place("CenterElement", line, {0.5f, 1}, {0.5f, 1}, {0, 0}, {st::kRowWidth, st::kRowHeight});
   auto* motion = list->AddComponent<HomeScrollerVertical>();
   motion->ScrollRect = scroll;
-  motion->LayoutGroup = layout;
+  motion->Spacing = st::kRowSpacing;
   motion->CenterElement = focus->rectTransform();
   motion->ElementMinScale = {0.8f, 0.8f};
   auto* scroller = list->AddComponent<HomeScroller>();

@@ -1,24 +1,26 @@
 #pragma once
-// The home screen's colours and type sizes, in one place until the game's theme replaces them.
-// Sizes are canvas reference units (1080 × 2160).
+// The home screen's colours and sizes, taken from the interface theme's palette so the screen
+// reads as the rest of the game. Sizes are canvas reference units (1080 × 2160).
+#include "content/ui/theme.h"
 #include "engine/core/color.h"
 
 namespace game::content::home_style {
 
-inline constexpr engine::Color kBackdrop{0.07f, 0.08f, 0.15f};
-inline constexpr engine::Color kMap1{0.10f, 0.32f, 0.42f};
-inline constexpr engine::Color kMap2{0.30f, 0.14f, 0.42f};
-inline constexpr engine::Color kMap3{0.45f, 0.22f, 0.12f};
-inline constexpr engine::Color kPanel{0.14f, 0.16f, 0.27f};
-inline constexpr engine::Color kPanelSelected{0.23f, 0.27f, 0.48f};
-inline constexpr engine::Color kButton{0.20f, 0.23f, 0.38f};
-inline constexpr engine::Color kAccent{0.98f, 0.42f, 0.35f};
-inline constexpr engine::Color kPlay{0.20f, 0.72f, 0.46f};
-inline constexpr engine::Color kGold{0.98f, 0.78f, 0.25f};
-inline constexpr engine::Color kAd{0.36f, 0.55f, 0.95f};
-inline constexpr engine::Color kText{1.0f, 1.0f, 1.0f};
-inline constexpr engine::Color kTextDim{0.68f, 0.72f, 0.84f};
-inline constexpr engine::Color kTextDark{0.10f, 0.10f, 0.16f};
+inline const engine::Color kBackdrop = ui::Colors().ink;
+// One backdrop per map type: the scenery's three moods, kept dark under the top bar.
+inline constexpr engine::Color kMap1{0.10f, 0.30f, 0.45f};
+inline constexpr engine::Color kMap2{0.32f, 0.14f, 0.46f};
+inline constexpr engine::Color kMap3{0.46f, 0.20f, 0.20f};
+inline const engine::Color kPanel = ui::Colors().panel;
+inline const engine::Color kPanelSelected = ui::Colors().panelLight;
+inline const engine::Color kButton = ui::Colors().panelLight;
+inline const engine::Color kAccent = ui::Colors().primary;
+inline const engine::Color kPlay = ui::Colors().success;
+inline const engine::Color kGold = ui::Colors().gold;
+inline const engine::Color kAd = ui::Colors().secondary;
+inline const engine::Color kText = ui::Colors().text;
+inline const engine::Color kTextDim = ui::Colors().textDim;
+inline const engine::Color kTextDark = ui::Colors().ink;
 inline constexpr engine::Color kClear{0, 0, 0, 0};
 
 inline constexpr float kTitleSize = 50;

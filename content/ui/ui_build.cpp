@@ -1,10 +1,15 @@
 #include "content/ui/ui_build.h"
 
+#include <algorithm>
+
+#include "content/ui/theme.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/ui_effects.h"
 #include "framework/ui/mask_text.h"
+#include "framework/ui/selectable_effect.h"
 
 namespace game::content::ui {
 
@@ -46,6 +51,9 @@ engine::Image* AddImage(engine::GameObject* go, const engine::Color& color, cons
 engine::TextLabel* AddLabel(engine::GameObject* go, const std::string& text, float size, const engine::Color& color,
                             engine::TextAlignment alignment) {
   auto* label = go->AddComponent<engine::TextLabel>();
+  // Large type in the display face, the rest in the text face, never below the readable minimum.
+  label->font = size >= Look(TextStyle::Button).size * 0.8f ? kDisplayFace : kTextFace;
+  size = std::max(size, kMinTextSize);
   label->text = text;
   label->fontSize = size;
   label->color = color;
@@ -67,8 +75,21 @@ engine::Button* AddButton(engine::GameObject* go, const engine::Color& color, co
   auto* button = go->AddComponent<engine::Button>();
   button->transition = engine::Selectable::Transition::ColorTint;
   button->targetGraphic = plate;
+  if (color.a > 0) {
+    // The theme's key: rounded, on a deeper rim, growing a little while pressed.
+    const glm::vec2 size = go->rectTransform()->sizeDelta;
+    plate->cornerRadius = std::min(size.x, size.y) * 0.3f;
+    auto* rim = go->AddComponent<engine::Shadow>();
+    rim->effectColor = {color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, color.a};
+    rim->effectDistance = {0, -8};
+    go->AddComponent<KivSelectableEffect>()->DefaultDuration = 0.12f;
+  }
   if (!caption.empty()) Caption(go, caption, captionSize, captionColor);
   return button;
+}
+
+engine::Image* AddIconTo(engine::GameObject* go, Icon icon, const engine::Color& tint) {
+  return AddImage(go, tint, IconSprite(icon));
 }
 
 KivMaskText* AddMaskText(engine::GameObject* go, float size, const engine::Color& color) {

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/ui/icons.h"
 #include "engine/core/color.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text_label.h"
@@ -39,6 +40,8 @@ engine::TextLabel* Caption(engine::GameObject* parent, const std::string& text, 
 // A button object: a coloured plate that tints when pressed, with an optional wrapped caption.
 engine::Button* AddButton(engine::GameObject* go, const engine::Color& color, const std::string& caption = "",
                           float captionSize = 0, const engine::Color& captionColor = engine::Color::White());
+// The themed icon as the object's own image, tinted.
+engine::Image* AddIconTo(engine::GameObject* go, Icon icon, const engine::Color& tint = engine::Color::White());
 // A one-line text in a clipped window that scrolls when the text is wider (its label is the
 // object's first child).
 KivMaskText* AddMaskText(engine::GameObject* go, float size, const engine::Color& color);

@@ -95,7 +95,29 @@ int KivFuncString::ParseInt(std::string_view s) {
   return static_cast<int>(value);
 }
 
+namespace {
+// "[-]digits[.digits]" as it stands needs no normalising: the common case, read without a copy.
+bool ParsePlainDecimal(std::string_view s, float& out) {
+  const size_t sign = !s.empty() && s[0] == '-' ? 1 : 0;
+  bool digit = false, point = false;
+  for (size_t i = sign; i < s.size(); ++i) {
+    if (IsDigit(s[i]))
+      digit = true;
+    else if (s[i] == '.' && !point)
+      point = true;
+    else
+      return false;
+  }
+  if (!digit) return false;
+  auto [ptr, ec] = std::from_chars(s.data() + sign, s.data() + s.size(), out, std::chars_format::general);
+  if (ec != std::errc() || ptr != s.data() + s.size()) return false;
+  if (sign) out = -out;
+  return true;
+}
+}  // namespace
+
 float KivFuncString::ParseFloat(std::string_view s) {
+  if (float plain = 0; ParsePlainDecimal(s, plain)) return plain;
   // Normalise to "[-]digits[.digits][e[-]digits]" and let from_chars round it correctly.
   std::string number;
   size_t i = 0;

@@ -163,7 +163,7 @@ TEST_F(HomeScreenTest, OnlyRowsAroundTheFocusDrawAndTheFocusedOneIsSelected) {
   Seconds(1.5);
   EXPECT_EQ(motion->FocusedElementIndex, 6);
   for (int i = 0; i < 12; ++i) {
-    const bool drawn = motion->GOElements[static_cast<size_t>(i)]->GetChild(0)->activeSelf();
+    const bool drawn = motion->GOElements[static_cast<size_t>(i)]->GetChild(0)->activeInHierarchy();
     EXPECT_EQ(drawn, i >= 5 && i <= 9) << i;
     EXPECT_EQ(motion->SongElements[static_cast<size_t>(i)]->SelectedInScroller, i == 6) << i;
   }

@@ -42,7 +42,7 @@ std::vector<ShippedSong> FullVersions() {
 std::vector<double> TrueTiles(const game::OnsetRawData& raw) {
   std::vector<double> out;
   const auto* tile = raw.GetMark("Tile");
-  for (int i = 0; tile && i < tile->GetValueVariableCount(); ++i) out.push_back(std::stod(tile->GetValue("timestamp", i)));
+  for (int i = 0; tile && i < tile->GetValueVariableCount(); ++i) out.push_back(std::stod(std::string(tile->GetValue("timestamp", i))));
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "level/onset_text_builder.h"
 #include "tests/level/level_texts.h"
 
 namespace game {
@@ -170,4 +171,25 @@ TEST(FrequencyArray, PicksByRunningSums) {
 }
 
 }  // namespace
+}  // namespace game
+
+namespace game {
+
+TEST(GameMusicData, ASearchFromTheLastAnswerFindsWhatAFreshSearchFinds) {
+  GameMusicData level(OnsetRawData::Parse(SyntheticOnsetText({120, 128, 5, 0.5f})).data);
+  const auto& tiles = *level.DataTiles;
+  // Tile times, the middles between them, a burst of repeats and times beyond both ends, in order;
+  // then the same again with the search carried over from the far end.
+  std::vector<float> times = {-1, 0};
+  for (size_t i = 0; i + 1 < tiles.size(); ++i) {
+    times.push_back(tiles[i].timestamp);
+    times.push_back((tiles[i].timestamp + tiles[i + 1].timestamp) / 2);
+    if (i % 50 == 0) times.insert(times.end(), 3, tiles[i].timestamp + 0.001f);
+  }
+  times.push_back(tiles.back().timestamp + 5);
+  size_t from = 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (float t : times) ASSERT_EQ(level.GetIndexWithTimestamp(t, from), level.GetIndexWithTimestamp(t)) << t;
+}
+
 }  // namespace game

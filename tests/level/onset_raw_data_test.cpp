@@ -72,7 +72,7 @@ TEST(OnsetRawData, RowsAndMalformedMarks) {
   const auto* tile = data->GetMark("Tile");
   ASSERT_NE(tile, nullptr);
   ASSERT_EQ(tile->GetValueVariableCount(), 1);
-  EXPECT_EQ(tile->valueVariables[0], (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(tile->cells, (std::vector<std::string_view>{"1", "2"}));
   EXPECT_EQ(tile->GetValue("a", 0), "1");  // the first "Tile" wins; the second is never found
   EXPECT_EQ(data->GetMark("Tile ")->GetValue("a", 0), "5");
   // "broken" has two parts only, the fourth piece is empty: both are empty marks, never found.
