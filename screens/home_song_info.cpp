@@ -16,6 +16,7 @@
 #include "framework/ui/mask_text.h"
 #include "framework/util/func_go.h"
 #include "run/gameplay_status.h"
+#include "screens/ui_home.h"
 #include "screens/ui_loading.h"
 #include "services/ads_bridge.h"
 #include "services/pellar_bridge.h"
@@ -137,7 +138,14 @@ void HomeSongInfo::StartPreviewAfterDelay() {
       DelayAudioStop));
 }
 
+// The home screen's click gate: a fast double tap on a row's button acts once.
+bool HomeSongInfo::CanClick() {
+  if (!_home) _home = gameObject()->GetComponentInParent<UIHome>();
+  return !_home || _home->CanClick();
+}
+
 void HomeSongInfo::OnPreviewButtonClick() {
+  if (!CanClick()) return;
   AudioUXController::PlaySound(AudioUXController::Click);
   const auto& playing = SongController::PlayingSong;
   if (AudioBGMController::IsPlayingBGMSong("")) {
@@ -206,6 +214,7 @@ void HomeSongInfo::PlayPreviewThisSong() {
 }
 
 void HomeSongInfo::OnPlayButtonClick() {
+  if (!CanClick()) return;
   AudioUXController::PlaySound(AudioUXController::Click);
   CancelPendingMusic();
   if (!IsSameSong()) SongController::SetPlayingSong(_songInfo->AssetID);
@@ -214,12 +223,15 @@ void HomeSongInfo::OnPlayButtonClick() {
 }
 
 void HomeSongInfo::OnBuyFullSongWithCoin() {
+  // Never charge twice for a song already bought.
+  if (IsUnlocked() || !CanClick()) return;
   if (!GamePreferences::TrySpendCoins(_songInfo->CoinUnlock)) return;  // it announced the refusal
   _songInfo->UnlockedSong->SetValue(true);
   AudioUXController::PlaySound(AudioUXController::Unlock);
 }
 
 void HomeSongInfo::OnBuyFullSongWithAds() {
+  if (IsUnlocked() || !CanClick()) return;
   engine::Log::Info("Reward buy song with ads");
   std::shared_ptr<SongInfo> song = _songInfo;
   AdsBridge* ads = AdsBridge::instance.Get();

@@ -20,6 +20,7 @@ namespace game {
 class KivMaskText;
 class KivTweenUIRotation;
 class SongInfo;
+class UIHome;
 
 class HomeSongInfo : public engine::Behaviour {
  public:
@@ -74,6 +75,7 @@ class HomeSongInfo : public engine::Behaviour {
 
  private:
   bool IsUnlocked() const;
+  bool CanClick();
   // Whether the selected song is this row's.
   bool IsSameSong() const;
   // Drops the pending preview starts and music actions.
@@ -83,6 +85,7 @@ class HomeSongInfo : public engine::Behaviour {
   void ShowDownload(bool visible, float progress);
 
   std::shared_ptr<SongInfo> _songInfo;
+  UIHome* _home = nullptr;
 };
 
 }  // namespace game

@@ -355,6 +355,17 @@ TEST_F(HomeAdsTest, AnAdClosedEarlyGrantsNothing) {
   EXPECT_TRUE(RowPart("Glass Tide", "DemoObject")->activeSelf());
 }
 
+TEST_F(HomeAdsTest, ADoubleTapAsksForOneAd) {
+  Ads("1");
+  Seconds(3);
+  engine::LogCapture log;
+  Tap(RowPart("Glass Tide", "DemoObject/BuySongAdsButton"));
+  Tap(RowPart("Glass Tide", "DemoObject/BuySongAdsButton"));
+  int asked = 0;
+  for (const auto& line : log.Lines()) asked += line.text == "Reward buy song with ads";
+  EXPECT_EQ(asked, 1);
+}
+
 TEST_F(HomeAdsTest, NoAdToShowGrantsNothing) {
   Ads("1");
   Seconds(3);
