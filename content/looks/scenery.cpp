@@ -121,11 +121,13 @@ void SceneryScroll::LateUpdate() {
   if (!Anchor || Span <= 0) return;
   const float z = Anchor->position().z;
   const float t = engine::Time::time();
+  // Every piece hangs from this object: one inverse for all of them instead of one per piece.
+  const glm::mat4 toLocal = glm::inverse(transform()->localToWorldMatrix());
   for (const Piece& p : Pieces) {
     const float wrapped = std::fmod(std::fmod(p.base.z - z * (1 - p.follow), Span) + Span, Span);
     glm::vec3 at(p.base.x, p.base.y, z - Behind + wrapped);
     if (p.bob > 0) at.y += p.bob * std::sin(t * 1.3f + p.base.z);
-    p.transform->SetPosition(at);
+    p.transform->localPosition = glm::vec3(toLocal * glm::vec4(at, 1.0f));
   }
 }
 

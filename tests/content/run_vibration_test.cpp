@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/sdk/haptics.h"
+#include "content/scenes/game_singletons.h"
 #include "flow/audio_ux_controller.h"
 #include "gameplay/gameplay_controller.h"
 #include "tests/support/prefs_fixture.h"
@@ -18,7 +19,7 @@ TEST_F(RunVibrationTest, FollowsTheVibrationSwitch) {
   tt::test::TestWorld world;
   {
     engine::BuildScope scope;
-    engine::GameObject::Create("UX")->AddComponent<game::AudioUXController>();
+    game::content::BuildGameSingletons();
   }
   ASSERT_TRUE(game::GameplayController::PlayVibration);
   const int before = engine::Haptics::vibrationCount();
