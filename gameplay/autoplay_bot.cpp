@@ -84,16 +84,14 @@ void AutoplayBot::Steer(GameplayController& c) {
     return;
   }
 
-  // The next tile to land on, aimed at from a little before its landing; until then the last one.
-  // Tiles leave the arena's list once passed: count the level's.
+  // The next tile to land on, aimed at from the moment the last one is landed, as a player who sees
+  // it coming steers toward it during the hop. Tiles leave the arena's list once passed: count the
+  // level's.
   const int tileCount = c.MainData->DataTiles ? static_cast<int>(c.MainData->DataTiles->size()) : 0;
   int next = c.ScoreController->TileIndex + 1;
   if (next >= tileCount) return;
   TileController* tile = TileAt(c, next);
   if (!tile) return;
-  if (c.PlayingTime < tile->Timestamp - kAimLead && next - 1 >= 0) {
-    if (TileController* previous = TileAt(c, next - 1)) tile = previous, next = next - 1;
-  }
   if (next != _aimedTile) {
     _aimedTile = next;
     _error = _skill == Skill::Sloppy ? DrawError() : 0.0f;

@@ -17,8 +17,6 @@ class GameplayController;
 class AutoplayBot {
  public:
   enum class Skill { Perfect, Sloppy };
-  // How long before a landing the bot starts steering toward its tile.
-  static constexpr float kAimLead = 0.25f;
 
   AutoplayBot(engine::InputSimulator& input, Skill skill, uint64_t seed);
 

@@ -28,12 +28,14 @@ namespace game::content {
 
 namespace {
 // The camera rig rides the path; the camera sits on a child offset behind and above the
-// character, pitched down so the character stands in the lower third. Far enough back that the
-// character stays in view at the lane's edge: the camera follows only 0.67 of its lateral move, so
-// at ±14.3 world units (lane edge × ViewRange) the character is up to 4.7 units off the camera's axis.
-const glm::vec3 kCameraOffset(0, 15, -26);
+// character, pitched down. The view is wide enough for the character and the tile it hops to at
+// any lane position, even on a phone's narrow 1:2 screen: the camera follows half of the
+// character's lateral move (XPositionEnlarge), so with the character at one lane edge (±14.3
+// world units, lane edge × ViewRange) and the next tile at the other, both stay in the frame.
+// Checked over whole runs of every shipped song by the camera view test.
+const glm::vec3 kCameraOffset(0, 16, -28);
 constexpr float kCameraPitch = 20;  // degrees down
-constexpr float kCameraFieldOfView = 62;
+constexpr float kCameraFieldOfView = 76;
 
 // A short bright wake behind the character during a Perfect streak, and the landing bursts.
 const EffectLook kTrailLook{engine::Color(1.0f, 0.92f, 0.45f, 0.85f), true, 1, 50, 120, 0.45f, 0.5f};

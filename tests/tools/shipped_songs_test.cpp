@@ -11,6 +11,11 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/audio/audio_decoder.h"
+#include "engine/core/resources.h"
+#include "engine/core/random.h"
+#include "framework/util/random.h"
+#include "level/level_layout.h"
+#include "level/tile_switch_param.h"
 #include "tests/tools/song_checks.h"
 #include "tests/support/test_packages.h"
 #include "tools/songsynth/recipe.h"
@@ -70,6 +75,40 @@ TEST(ShippedSongs, EveryRecipeShipsTwoPlayablePackages) {
         std::printf("  %-20s %-4s %3.0f BPM  %-9s %d:%02d  %d tiles\n", r.title.c_str(), r.category.c_str(), r.tempo,
                     r.keyName.c_str(), static_cast<int>(seconds) / 60, static_cast<int>(seconds) % 60,
                     read.level->TileCount() - 1);
+    }
+  }
+}
+
+TEST(ShippedSongs, AFreshRunStartsGently) {
+  // The run starts on the centre line; the first tile off it (after the second of free time) is not
+  // on the lane's edge and needs no dash: it is reached during one hop at well under the 1.4 units
+  // a second of a held steering key, whatever the layout's draws.
+  engine::Resources::SetRoot(fs::path(TT_ASSETS_DIR) / "resources");
+  auto param = game::TileSwitchParam::Load();
+  ASSERT_TRUE(param);
+  std::vector<fs::path> files;
+  for (const fs::path& folder : {fs::path(TT_ASSETS_DIR) / "Musics", fs::path(TT_BINARY_DIR) / "songserver"})
+    for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path());
+  ASSERT_GE(files.size(), 18u);
+  for (const fs::path& f : files) {
+    auto zip = tt::test::ReadZip(f);
+    std::string text;
+    for (const auto& [name, bytes] : zip.bytes)
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".txt") text = bytes;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+      SCOPED_TRACE(f.filename().string() + ", seed " + std::to_string(seed));
+      auto read = tt::test::ReadOnsetText(text);
+      ASSERT_TRUE(read.error.empty()) << read.error;
+      engine::Random::InitState(seed);  // the layout's draws
+      game::KivRandom::SetSeed(seed);
+      game::LayOutLevel(*read.level, *param, 0);
+      const auto& tiles = *read.level->DataTiles;
+      size_t i = 1;
+      while (i < tiles.size() && (tiles[i].timestamp <= 1 || tiles[i].xPosition == 0)) ++i;
+      ASSERT_LT(i, tiles.size());
+      const float x = std::fabs(tiles[i].xPosition), hop = tiles[i].timestamp - tiles[i - 1].timestamp;
+      EXPECT_LE(x, 0.95f) << "tile " << i;
+      EXPECT_LE(x * param->tileGenerateRange / hop, 1.2f) << "tile " << i << " at " << tiles[i].xPosition << " after " << hop << " s";
     }
   }
 }

@@ -9,6 +9,8 @@ namespace songsynth {
 namespace {
 
 constexpr double kSameTime = 0.001;
+// The longest gap before a switch's tile, in beats (see addSwitch).
+constexpr double kLongestSwitchGapBeats = 1.5;
 
 struct Candidate {
   double time;
@@ -148,6 +150,13 @@ OnsetLevel ComposeLevel(const Composition& c, const Excerpt& x) {
   auto addSwitch = [&](int k, int type) {
     if (k < 0) return;
     double t = level.tiles[static_cast<size_t>(k)].time;
+    // A switch's first step grows with the gap before its tile: after a long one (the opening's
+    // lead-in, a break) it would throw the path to the lane's edge, out of reach. The switch waits
+    // for the next tile that follows a short gap.
+    // The game puts its start tile at time 0, before the first of these.
+    auto gapBefore = [&](int i) { return level.tiles[static_cast<size_t>(i)].time - (i > 0 ? level.tiles[static_cast<size_t>(i) - 1].time : 0.0); };
+    while (static_cast<size_t>(k) + 1 < level.tiles.size() && gapBefore(k) > std::min(kLongestSwitchGapBeats * c.beatSeconds, 0.6))
+      t = level.tiles[static_cast<size_t>(++k)].time;
     for (const auto& s : sw)
       if (std::fabs(s.time - t) < kSameTime) return;
     sw.push_back({t, type});
