@@ -23,7 +23,8 @@ class UILoading : public KivBaseUI {
 
   engine::TextLabel* LoadingText = nullptr;
   engine::Image* LoadingProgress = nullptr;
-  float LoadingTimeDelay = 0.2f;
+  // No pause before loading: a built-in song reaches its run within a second of the tap.
+  float LoadingTimeDelay = 0;
 
   void ShowOther() override;
   void SetupBeforeLoading();

@@ -14,6 +14,9 @@
 #include "flow/game_launch.h"
 #include "framework/ui/base_ui_controller.h"
 #include "framework/ui/ui_automation.h"
+#include "gameplay/gameplay_controller.h"
+#include "run/gameplay_status.h"
+#include "screens/first_loading.h"
 #include "run/gameplay_status.h"
 #include "songs/song_controller.h"
 
@@ -99,6 +102,24 @@ std::optional<std::array<float, 4>> GameSession::Widget(const std::string& path)
   return std::nullopt;
 }
 
+std::string GameSession::FindWidget(const std::vector<std::string>& parts) const {
+  const auto tree = Tree();
+  for (const auto& w : tree["widgets"]) {
+    const std::string path = w["path"];
+    bool all = true;
+    for (const auto& part : parts) all = all && path.find(part) != std::string::npos;
+    if (all) return path;
+  }
+  return "";
+}
+
+std::string GameSession::WidgetText(const std::string& path) const {
+  const auto tree = Tree();
+  for (const auto& w : tree["widgets"])
+    if (w["path"] == path) return w["text"];
+  return "";
+}
+
 void GameSession::TapScreen(glm::vec2 p) {
   // The simulator counts pixels from the bottom left.
   const glm::vec2 at(p.x, _screen.y - p.y);
@@ -135,6 +156,36 @@ void GameSession::CloseAdIfShown(double maxSeconds) {
     return true;
   }, maxSeconds);
   Tap(close);
+}
+
+game::GameplayController* GameSession::Run() const { return _tw->world().FindObjectOfType<game::GameplayController>(); }
+
+bool GameSession::Shown(const std::string& name) const {
+  const auto* controller = _tw->world().FindObjectOfType<game::KivBaseUIController>(true);
+  if (controller)
+    for (const auto& screen : controller->UIScreens)
+      if (screen && screen->gameObject()->name == name) return screen->IsShow;
+  const auto* splash = _tw->world().FindObjectOfType<game::FirstLoading>(true);
+  return name == "FirstLoading" && splash && splash->IsShow;
+}
+
+void GameSession::StartRunAndMiss() {
+  ASSERT_TRUE(StepUntil([&] { return Run() && Run()->GameplayState == game::GameplayState::Ready; }, 10));
+  _input->FingerDown(0, {540, 660});
+  Step();
+  for (int i = 1; i <= 20; ++i) {
+    _input->DragTo(0, {540 - 27.0f * i, 660});
+    Step();
+  }
+  ASSERT_TRUE(StepUntil([&] { return Run()->GameplayState != game::GameplayState::Playing; }, 30)) << "no miss";
+  _input->FingerUp(0);
+  ASSERT_TRUE(StepUntil([&] { return TopScreen() == "UIRevive"; }, 10)) << "no revive offer";
+}
+
+void GameSession::ReachEndgame() {
+  StartRunAndMiss();
+  ASSERT_TRUE(StepUntil([&] { return TopScreen() == "UIEndgame"; }, 8));
+  StepSeconds(2.5);
 }
 
 std::vector<std::string> GameSession::Log() const {

@@ -16,6 +16,10 @@
 #include "engine/input/input_simulator.h"
 #include "tests/support/test_world.h"
 
+namespace game {
+class GameplayController;
+}
+
 namespace tt::test {
 
 class GameSession {
@@ -36,6 +40,10 @@ class GameSession {
   std::string TopScreen() const;
   // The widget's window rectangle (x, y, w, h from the top left), or nullopt when not shown.
   std::optional<std::array<float, 4>> Widget(const std::string& path) const;
+  // The path of the first shown widget whose path holds every one of parts; "" when none does.
+  std::string FindWidget(const std::vector<std::string>& parts) const;
+  // The shown widget's caption ("" when it has none or is not shown).
+  std::string WidgetText(const std::string& path) const;
   // Taps the widget's centre (press, a frame, release, a frame); false when it is not shown.
   bool Tap(const std::string& path);
   // Taps twice, the second time `gapFrames` frames after the first.
@@ -43,6 +51,17 @@ class GameSession {
   void TapScreen(glm::vec2 pixelFromTopLeft);
   // Closes the house ad panel once it can be closed, if one is showing.
   void CloseAdIfShown(double maxSeconds = 8);
+
+  // The run in progress, or nullptr.
+  game::GameplayController* Run() const;
+  // Whether the main scene's screen of that object name is shown.
+  bool Shown(const std::string& screen) const;
+  // After the countdown a touch starts the run; the finger then drags to the screen's edge and
+  // stays there, off the path, until the character misses a tile and the revive screen shows.
+  void StartRunAndMiss();
+  // From the run's display: a miss, the revive countdown left to run out, the end-game screen
+  // with its buttons revealed.
+  void ReachEndgame();
 
   // The --ui-log lines so far.
   std::vector<std::string> Log() const;

@@ -96,13 +96,14 @@ class HomeScreenTest : public PrefsTest {
     return d;
   }
   // Every song's demo in memory (30 s of silence and a short level), so previews start at once.
-  static void DemosInMemory() {
+  static void DemosInMemory(const std::string& except = "") {
     game::OnsetTextBuilder level(120, 0, 30, "Demo", "Tester");
     level.Mark("Tile", {"timestamp"});
     for (int beat = 1; beat <= 8; ++beat) level.Row({std::to_string(beat)});
     const auto parsed = game::OnsetRawData::Parse(level.Build());
     ASSERT_TRUE(parsed) << parsed.error;
     for (const auto& song : game::SongList::Instance()->SongInfos) {
+      if (song->AssetID == except) continue;
       song->ClipDemo = std::make_shared<engine::AudioClip>("demo", 8000, 1, std::vector<float>(8000 * 30));
       song->RawDataDemo = parsed.data;
     }

@@ -2,14 +2,25 @@
 // dot and click gate; the tabs; and the song rows — previews, selection, unlocking, the glide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/sdk/house_ad_sdk.h"
 #include "engine/ui/scroll_snap.h"
 #include "engine/ui/text_label.h"
 #include "framework/core/event_id.h"
 #include "framework/tween/tween_ui_alpha.h"
 #include "framework/tween/tween_ui_scale.h"
 #include "framework/ui/mask_text.h"
+#include "services/ads_bridge.h"
+#include "services/ads_manager.h"
+#include "services/analytics_manager.h"
+#include "services/pellar_bridge.h"
 #include "tests/content/home_fixture.h"
+#include "tests/support/realtime_steps.h"
+#include "tests/support/test_http_server.h"
+#include "tests/support/test_packages.h"
 
 namespace tt::test {
 namespace {
@@ -271,6 +282,120 @@ TEST_F(HomeTest, FirstPlayStartsNoMenuMusic) {
   Open(0, true);
   Seconds(1);
   EXPECT_FALSE(Playing());
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+// The rewarded unlock through the house ad SDK: a granted reward unlocks the song and is logged;
+// with no ad to show, nothing changes.
+class HomeAdsTest : public HomeTest {
+ protected:
+  void Ads(const char* failureRate) {
+    engine::Settings::Set("adsSdkKey", "test-key");
+    engine::Settings::Set("adsRewardedUnitId", "reward-unit");
+    engine::Settings::Set("adsInterstitialUnitId", "inter-unit");
+    engine::Settings::Set("adsLoadDelaySeconds", "0.5");
+    engine::Settings::Set("adsCloseDelaySeconds", "1");
+    engine::Settings::Set("adsFailureRate", failureRate);
+    engine::Settings::Set("adsFill", "1");
+    Open();
+    engine::BuildScope scope;
+    engine::GameObject* go = engine::GameObject::Create("Ads");
+    go->AddComponent<game::AdsManager>();
+    go->AddComponent<game::AdsBridge>();
+    engine::GameObject* pellar = engine::GameObject::Create("Pellar");
+    pellar->AddComponent<game::AnalyticsManager>();
+    pellar->AddComponent<game::PellarBridge>();
+  }
+  engine::HouseAdSdk& sdk() { return ui->tw.world().Service<engine::HouseAdSdk>(); }
+  void CloseAnyAd() {
+    if (!sdk().showing()) return;
+    ASSERT_TRUE(ui->tw.StepUntil([&] { return sdk().CanClose(); }, 600));
+    ASSERT_TRUE(sdk().Close());
+    Seconds(0.2);
+  }
+  bool Unlocked() const { return List(0)->SongInfos[0]->songInfo()->UnlockedSong->GetValue(); }
+  void TearDown() override {
+    engine::Settings::Clear();
+    HomeTest::TearDown();
+  }
+};
+
+TEST_F(HomeAdsTest, AGrantedRewardUnlocksTheSong) {
+  Ads("0");
+  Seconds(3);
+  CloseAnyAd();  // the app-open ad of a cold start
+  ASSERT_FALSE(Unlocked());
+  Tap(RowPart("Glass Tide", "DemoObject/BuySongAdsButton"));
+  ASSERT_TRUE(sdk().showing());
+  EXPECT_FALSE(Unlocked()) << "not before the ad is watched";
+  Seconds(3);  // watched to its end
+  ASSERT_TRUE(sdk().Close());
+  Seconds(0.5);
+  EXPECT_TRUE(Unlocked());
+  EXPECT_TRUE(RowPart("Glass Tide", "PlayButton/NoneDemoPlayButton")->activeSelf());
+  const auto log = engine::FileSystem::ReadAllBytes(data.path() / "analytics.jsonl");
+  ASSERT_TRUE(log);
+  EXPECT_NE(log->find("reward_buy_song_home"), std::string::npos);
+}
+
+TEST_F(HomeAdsTest, AnAdClosedEarlyGrantsNothing) {
+  Ads("0");
+  Seconds(3);
+  CloseAnyAd();
+  Tap(RowPart("Glass Tide", "DemoObject/BuySongAdsButton"));
+  Seconds(0.3);
+  ASSERT_TRUE(sdk().Close());
+  Seconds(1);
+  EXPECT_FALSE(Unlocked());
+  EXPECT_TRUE(RowPart("Glass Tide", "DemoObject")->activeSelf());
+}
+
+TEST_F(HomeAdsTest, NoAdToShowGrantsNothing) {
+  Ads("1");
+  Seconds(3);
+  Tap(RowPart("Glass Tide", "DemoObject/BuySongAdsButton"));
+  Seconds(3);
+  EXPECT_FALSE(sdk().showing());
+  EXPECT_FALSE(Unlocked());
+  EXPECT_EQ(Coins(), 0);
+}
+
+}  // namespace
+}  // namespace tt::test
+
+namespace tt::test {
+namespace {
+
+// A song not on the device: choosing it downloads its demo from the song server, with the
+// progress on its row, then previews it.
+TEST_F(HomeScreenTest, ARowShowsItsSongsDownloadThenPreviewsIt) {
+  TestHttpServer server;
+  const std::string package = MakeSongPackage();
+  server.Trickle("/Far Song - demo.txt", package, package.size() / 8 + 1, 60);
+  auto far = Desc("Far Song", "POP");
+  far->IsBuiltin = false;
+  far->SetupPathURL(server.BaseUrl());
+  Build({1080, 2160}, {Desc("Near Song", "POP"), far});
+  DemosInMemory("Far Song");
+  ui->tw.Steps(2);
+  game::HomeSongInfo* row = List(0)->SongInfos[1];
+  Tap(Find("HomeBottom/MainScroll/Pages/Page ALL/SongList/FocusLine/ScrollContent/Song Far Song/Content/SelectButton"));
+  std::vector<float> shown;
+  const bool done = StepRealtimeUntil(ui->tw, [&] {
+    if (row->DownloadObject->activeSelf()) shown.push_back(row->DownloadBar->fillAmount);
+    return Playing("Far Song");
+  }, 10);
+  ASSERT_TRUE(done) << "the downloaded demo previews";
+  ASSERT_GE(shown.size(), 3u) << "the bar shows while the package downloads";
+  EXPECT_LT(shown.front(), 0.5f);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "and only rises";
+  EXPECT_FALSE(row->DownloadObject->activeSelf()) << "gone once the song is ready";
+  EXPECT_NE(row->DownloadText->text.find("DOWNLOADING"), std::string::npos);
 }
 
 }  // namespace

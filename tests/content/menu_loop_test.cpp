@@ -2,63 +2,40 @@
 // the run's display, revive, end-game and back home; and the second launch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/world.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "framework/ui/base_ui_controller.h"
 #include "gameplay/gameplay_controller.h"
 #include "run/gameplay_status.h"
 #include "screens/first_loading.h"
 #include "screens/ui_gameplay.h"
+#include "screens/ui_loading.h"
 #include "screens/star_endgame.h"
 #include "screens/ui_endgame.h"
 #include "songs/game_preferences.h"
 #include "songs/song_controller.h"
 #include "songs/song_info.h"
+#include "songs/song_list.h"
 #include "tests/content/game_session.h"
+#include "tests/content/song_server_fixture.h"
 
 using namespace game;
 using tt::test::GameSession;
 
-namespace {
-
-GameplayController* RunOf(engine::World& world) { return world.FindObjectOfType<GameplayController>(); }
-
-bool Shown(engine::World& world, const char* name) {
-  const auto* controller = world.FindObjectOfType<KivBaseUIController>(true);
-  if (!controller) return false;
-  for (const auto& screen : controller->UIScreens)
-    if (screen && screen->gameObject()->name == name) return screen->IsShow;
-  return false;
-}
-
-// After the countdown a touch starts the run; the finger then drags to the screen's edge and
-// stays there, off the path, until the character misses a tile and the revive screen follows.
-void StartRunAndMiss(GameSession& game) {
-  ASSERT_TRUE(game.StepUntil([&] { return RunOf(game.world()) && RunOf(game.world())->GameplayState == GameplayState::Ready; }, 10));
-  auto& input = game.input();
-  input.FingerDown(0, {540, 660});
-  game.Step();
-  for (int i = 1; i <= 20; ++i) {
-    input.DragTo(0, {540 - 27.0f * i, 660});
-    game.Step();
-  }
-  ASSERT_TRUE(game.StepUntil([&] { return RunOf(game.world())->GameplayState != GameplayState::Playing || game.TopScreen() == "UIRevive"; }, 30));
-  input.FingerUp(0);
-  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIRevive"; }, 10)) << "no miss";
-}
-
-}  // namespace
-
 TEST(MenuLoop, FirstLaunchRunsAtOnceThenReviveEndgameHomeAndTheSecondLaunchShowsHome) {
   tt::test::TempDir data;
+  tt::test::LocalSongServer server;
+  ASSERT_TRUE(server.ok());
+  const std::vector<std::pair<std::string, std::string>> settings = {{"songServerUrl", server.BaseUrl()}};
   {
-    GameSession game(data.path());
+    GameSession game(data.path(), {1080, 2160}, settings);
     // Nobody ever sees the home screen on the first launch: while it is shown, something covers it.
     game.onFrame = [&] {
-      if (Shown(game.world(), "UIHome"))
-        ASSERT_TRUE(Shown(game.world(), "UIGameplay") || (game.world().FindObjectOfType<FirstLoading>() &&
-                                                          game.world().FindObjectOfType<FirstLoading>()->IsShow))
-            << "the home screen was uncovered";
+      if (game.Shown("UIHome"))
+        ASSERT_TRUE(game.Shown("UIGameplay") || game.Shown("FirstLoading")) << "the home screen was uncovered";
     };
     ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay"; }, 10));
     EXPECT_EQ(game.Screens(), (std::vector<std::string>{"UIHome", "UIGameplay"}));
@@ -68,7 +45,7 @@ TEST(MenuLoop, FirstLaunchRunsAtOnceThenReviveEndgameHomeAndTheSecondLaunchShows
     ASSERT_TRUE(game.Widget("UIGameplay/BackButton"));
 
     const int coinsBefore = GamePreferences::CoinPlayer->GetValue();
-    StartRunAndMiss(game);
+    game.StartRunAndMiss();
     EXPECT_TRUE(game.Widget("UIRevive/ReviveButton"));
     EXPECT_FALSE(game.Widget("UIRevive/EndButton")) << "the end button waits for half the countdown";
     // Nothing pressed: the countdown runs out into the end-game screen.
@@ -83,16 +60,65 @@ TEST(MenuLoop, FirstLaunchRunsAtOnceThenReviveEndgameHomeAndTheSecondLaunchShows
     EXPECT_TRUE(game.Widget("UIEndgame/Buttons/NextButton"));
 
     ASSERT_TRUE(game.Tap("UIEndgame/Buttons/HomeButton"));
-    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !RunOf(game.world()); }, 5));
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Run(); }, 5));
     EXPECT_EQ(game.Screens(), std::vector<std::string>{"UIHome"});
     EXPECT_EQ(game.CountLog("ui: click UIEndgame/Buttons/HomeButton"), 1u);
-    EXPECT_EQ(GamePreferences::CoinPlayer->GetValue(), coinsBefore + score);
+    const int balance = coinsBefore + score;
+    EXPECT_EQ(GamePreferences::CoinPlayer->GetValue(), balance);
+    game.StepSeconds(1.5);
+    EXPECT_EQ(game.WidgetText("UIHome/HomeTop/CoinButton"), std::to_string(balance)) << "the home screen's balance";
+
+    // A locked song of the song server: too few coins first, then enough.
+    ASSERT_TRUE(game.Tap("UIHome/HomeBottom/HomeToggles/Tab EDM"));
+    game.StepSeconds(1);
+    const std::vector<std::string> row = {"Page EDM", "Song Glass Tide/"};
+    auto rowWidget = [&](const std::string& name) {
+      auto parts = row;
+      parts.push_back("/" + name);
+      return game.FindWidget(parts);
+    };
+    auto* glassTide = SongList::GetSong("Glass Tide").get();
+    ASSERT_TRUE(glassTide && !glassTide->IsBuiltin && !glassTide->UnlockedSong->GetValue());
+    ASSERT_TRUE(game.Tap(rowWidget("SelectButton"))) << "the row is not on the EDM page";
+    ASSERT_TRUE(game.StepUntil([&] { return !rowWidget("BuySongCoinButton").empty(); }, 3));
+    ASSERT_LT(balance, glassTide->CoinUnlock);
+    ASSERT_TRUE(game.Tap(rowWidget("BuySongCoinButton")));
+    EXPECT_EQ(GamePreferences::CoinPlayer->GetValue(), balance) << "a refused purchase spent coins";
+    EXPECT_FALSE(glassTide->UnlockedSong->GetValue());
+    GamePreferences::CoinPlayer->SetValue(glassTide->CoinUnlock + 250);
+    game.StepSeconds(1);
+    ASSERT_TRUE(game.Tap(rowWidget("BuySongCoinButton")));
+    EXPECT_EQ(GamePreferences::CoinPlayer->GetValue(), 250);
+    EXPECT_TRUE(glassTide->UnlockedSong->GetValue());
+
+    // Play: the full song comes from the song server while the bar rises.
+    game.StepSeconds(1);
+    ASSERT_TRUE(game.Tap(rowWidget("PlayButton")));
+    auto* loading = KivBaseUIController::GetScreen<UILoading>();
+    std::vector<float> bar;
+    std::vector<std::string> stages;
+    ASSERT_TRUE(game.StepUntil([&] {
+      if (game.TopScreen() == "UILoading") {
+        if (bar.empty() || bar.back() != loading->LoadingProgress->fillAmount) bar.push_back(loading->LoadingProgress->fillAmount);
+        if (stages.empty() || stages.back() != loading->LoadingText->text) stages.push_back(loading->LoadingText->text);
+      }
+      return game.TopScreen() == "UIGameplay";
+    }, 20));
+    EXPECT_TRUE(glassTide->IsSongPlayable()) << "the full version was not fetched";
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << "the bar went back";
+    EXPECT_GE(bar.size(), 4u);
+    EXPECT_EQ(stages, (std::vector<std::string>{"", "LOADING SONG", "LOADING MAP"}));
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.Run()->RawData, glassTide->RawDataSong);
+    game.CloseAdIfShown();
+    ASSERT_TRUE(game.Tap("UIGameplay/BackButton"));
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Run(); }, 5));
   }
   {
-    GameSession game(data.path());
-    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !Shown(game.world(), "FirstLoading"); }, 10));
+    GameSession game(data.path(), {1080, 2160}, settings);
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Shown("FirstLoading"); }, 10));
     game.StepSeconds(1);
-    EXPECT_FALSE(RunOf(game.world())) << "a later launch starts no run by itself";
+    EXPECT_FALSE(game.Run()) << "a later launch starts no run by itself";
     EXPECT_EQ(game.CountLog("ui: show UIGameplay"), 0u);
   }
 }
@@ -102,7 +128,7 @@ TEST(MenuLoop, ReviveReloadsTheRunWithTheCarriedScore) {
   GameSession game(data.path());
   ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay"; }, 10));
   game.CloseAdIfShown();
-  StartRunAndMiss(game);
+  game.StartRunAndMiss();
   const int score = GameplayStatus::CurrentScore;
   ASSERT_TRUE(game.Tap("UIRevive/ReviveButton"));
   ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UILoading"; }, 3));

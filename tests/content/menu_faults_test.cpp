@@ -1,0 +1,193 @@
+// The loop's bad paths, played headless: songs that cannot be had, ads that fail or are skipped,
+// double taps, and an unlock bought on the end-game card.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <filesystem>
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+#include "framework/ui/base_ui_controller.h"
+#include "gameplay/gameplay_controller.h"
+#include "run/gameplay_status.h"
+#include "screens/ui_endgame.h"
+#include "screens/ui_loading.h"
+#include "songs/game_preferences.h"
+#include "songs/song_controller.h"
+#include "songs/song_info.h"
+#include "songs/song_list.h"
+#include "tests/content/game_session.h"
+#include "tests/content/song_server_fixture.h"
+
+using namespace game;
+using tt::test::GameSession;
+
+namespace {
+
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+// A launch that is not the first: the game opens on the home screen.
+void ReachHome(GameSession& game) {
+  GamePreferences::FirstPlay->SetValue(false);
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Shown("FirstLoading"); }, 10));
+  // The cold start's app-open ad covers the screen once it has loaded.
+  game.StepUntil([&] { return game.Widget("HouseAdPanel/CloseButton").has_value(); }, 3);
+  game.CloseAdIfShown();
+  game.StepSeconds(1);
+}
+
+
+std::string RowButton(GameSession& game, const std::string& song, const std::string& button) {
+  return game.FindWidget({"Page ALL", "Song " + song + "/", "/" + button});
+}
+
+// Focuses the song's row on the ALL page, then presses its play button.
+void PlaySong(GameSession& game, const std::string& song) {
+  ASSERT_TRUE(game.Tap(RowButton(game, song, "SelectButton")) || !RowButton(game, song, "PlayButton").empty());
+  game.StepSeconds(1);
+  ASSERT_TRUE(game.Tap(RowButton(game, song, "PlayButton")));
+}
+
+// The loading screen from show to its end; returns the stage texts it showed, in order.
+std::vector<std::string> WatchLoading(GameSession& game, double seconds, float* lastBar = nullptr) {
+  auto* loading = KivBaseUIController::GetScreen<UILoading>();
+  std::vector<std::string> stages;
+  game.StepUntil([&] {
+    const bool shown = game.TopScreen() == "UILoading";
+    if (shown && (stages.empty() || stages.back() != loading->LoadingText->text)) stages.push_back(loading->LoadingText->text);
+    if (shown && lastBar) *lastBar = loading->LoadingProgress->fillAmount;
+    return !stages.empty() && !shown;
+  }, seconds);
+  return stages;
+}
+
+}  // namespace
+
+TEST(MenuFaults, ADamagedDownloadFailsBackHomeWithThePreviousSongAndTheNextTryDownloadsAfresh) {
+  tt::test::TempDir data, served;
+  const auto package = served.path() / "Glass Tide - demo";
+  std::ofstream(package) << "this is not a song package";
+  tt::test::LocalSongServer server(served.path().string());
+  ASSERT_TRUE(server.ok());
+  GameSession game(data.path(), {1080, 2160}, Settings{{"songServerUrl", server.BaseUrl()}});
+  ReachHome(game);
+  const int coins = GamePreferences::CoinPlayer->GetValue();
+  const std::string previous = SongController::PlayingSong->AssetID;
+  PlaySong(game, "Glass Tide");
+  float bar = 0;
+  auto* loading = KivBaseUIController::GetScreen<UILoading>();
+  ASSERT_TRUE(game.StepUntil([&] { return loading->LoadingText->text == "LOADING FAIL"; }, 5));
+  EXPECT_EQ(loading->LoadingProgress->fillAmount, 1.0f);
+  // Home again after 1.5 s, not before.
+  game.StepSeconds(1.3);
+  EXPECT_EQ(game.TopScreen(), "UILoading");
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome"; }, 0.5));
+  EXPECT_EQ(SongController::PlayingSong->AssetID, previous);
+  EXPECT_EQ(GamePreferences::CoinPlayer->GetValue(), coins);
+  EXPECT_FALSE(SongList::GetSong("Glass Tide")->UnlockedSong->GetValue());
+  EXPECT_FALSE(game.Run());
+
+  const int requests = server.RequestCount();
+  std::filesystem::copy_file(tt::test::LocalSongServer::ShippedFolder() + "/Glass Tide - demo.txt", package,
+                             std::filesystem::copy_options::overwrite_existing);
+  game.StepSeconds(1);
+  PlaySong(game, "Glass Tide");
+  EXPECT_EQ(WatchLoading(game, 10, &bar), (std::vector<std::string>{"", "LOADING SONG", "LOADING MAP"}));
+  EXPECT_EQ(game.TopScreen(), "UIGameplay");
+  EXPECT_GT(server.RequestCount(), requests) << "the second try did not download again";
+  EXPECT_EQ(SongController::PlayingSong->AssetID, "Glass Tide");
+}
+
+TEST(MenuFaults, WithoutTheSongServerBuiltInSongsPlayAndDownloadableOnesFailCleanly) {
+  tt::test::TempDir data;
+  // Nothing listens on the discard port.
+  GameSession game(data.path(), {1080, 2160}, Settings{{"songServerUrl", "http://127.0.0.1:9/"}});
+  ReachHome(game);
+  ASSERT_FALSE(RowButton(game, "Glass Tide", "PlayButton").empty()) << "the downloadable rows still show";
+  PlaySong(game, "Neon Skyline");
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay"; }, 5));
+  EXPECT_TRUE(game.Run());
+  game.StepSeconds(1);
+  ASSERT_TRUE(game.Tap("UIGameplay/BackButton"));
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Run(); }, 5));
+  game.StepSeconds(1);
+  PlaySong(game, "Glass Tide");
+  EXPECT_EQ(WatchLoading(game, 10), (std::vector<std::string>{"", "LOADING SONG", "LOADING FAIL"}));
+  EXPECT_EQ(game.TopScreen(), "UIHome");
+  EXPECT_EQ(SongController::PlayingSong->AssetID, "Neon Skyline");
+}
+
+TEST(MenuFaults, RewardedAdsThatFailOrAreSkippedGrantNothingAndAWatchedOnePaysTheBonusOnce) {
+  struct Case {
+    const char* name;
+    const char* failureRate;
+    bool watch;  // let the ad's countdown run out before closing it
+    bool paid;
+  };
+  const Case cases[] = {{"failing", "1", false, false}, {"skipped", "0", false, false}, {"watched", "0", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tt::test::TempDir data;
+    GameSession game(data.path(), {1080, 2160}, Settings{{"adsFailureRate", c.failureRate}});
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay"; }, 10));
+    game.CloseAdIfShown();
+    game.ReachEndgame();
+    const int coins = GamePreferences::CoinPlayer->GetValue();
+    const int bonus = 3 * GameplayStatus::CurrentScore;
+    auto* endgame = KivBaseUIController::GetScreen<UIEndgame>();
+    ASSERT_TRUE(game.Tap("UIEndgame/Buttons/BonusButton"));
+    if (!c.watch && game.Widget("HouseAdPanel/CloseButton")) ASSERT_TRUE(game.Tap("HouseAdPanel/CloseButton"));
+    if (c.watch) game.CloseAdIfShown(40);
+    game.StepSeconds(2);
+    EXPECT_EQ(GamePreferences::CoinPlayer->GetValue(), coins + (c.paid ? bonus : 0));
+    EXPECT_EQ(endgame->BonusButton->interactable, !c.paid);
+    // The song card's unlock by ad follows the same rule.
+    auto song = SongController::PlayingSong;
+    ASSERT_FALSE(song->UnlockedSong->GetValue());
+    const std::string unlock = game.FindWidget({"UIEndgame/", "SongCard", "BuySongAdsButton"});
+    ASSERT_FALSE(unlock.empty());
+    game.StepSeconds(1);
+    ASSERT_TRUE(game.Tap(unlock));
+    if (!c.watch && game.Widget("HouseAdPanel/CloseButton")) ASSERT_TRUE(game.Tap("HouseAdPanel/CloseButton"));
+    if (c.watch) game.CloseAdIfShown(40);
+    game.StepSeconds(2);
+    EXPECT_EQ(song->UnlockedSong->GetValue(), c.paid);
+  }
+}
+
+TEST(MenuFaults, ADoubleTapOnHomeActsOnce) {
+  tt::test::TempDir data;
+  GameSession game(data.path());
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay"; }, 10));
+  game.CloseAdIfShown();
+  game.ReachEndgame();
+  ASSERT_TRUE(game.DoubleTap("UIEndgame/Buttons/HomeButton", 6));
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Run(); }, 5));
+  game.StepSeconds(1);
+  EXPECT_EQ(game.CountLog("ui: click UIEndgame/Buttons/HomeButton"), 1u);
+  EXPECT_EQ(game.Screens(), std::vector<std::string>{"UIHome"});
+  EXPECT_EQ(game.CountLog("ui: show UIHome"), 2u) << "shown once at the start and once on return";
+}
+
+TEST(MenuFaults, AnUnlockBoughtOnTheEndgameCardMakesTheReplayTheFullSong) {
+  tt::test::TempDir data;
+  GameSession game(data.path());
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay"; }, 10));
+  auto song = SongController::PlayingSong;
+  ASSERT_EQ(game.Run()->RawData, song->RawDataDemo) << "a locked song plays its demo";
+  game.CloseAdIfShown();
+  game.ReachEndgame();
+  GamePreferences::CoinPlayer->SetValue(song->CoinUnlock + 7);
+  ASSERT_TRUE(game.Tap(game.FindWidget({"UIEndgame/", "SongCard", "BuySongCoinButton"})));
+  EXPECT_EQ(GamePreferences::CoinPlayer->GetValue(), 7);
+  EXPECT_TRUE(song->UnlockedSong->GetValue());
+  game.StepSeconds(1);
+  const std::string replay = game.FindWidget({"UIEndgame/", "SongCard", "PlayButton"});
+  ASSERT_FALSE(replay.empty());
+  EXPECT_EQ(game.WidgetText(replay), "REPLAY") << "the card turned into the full song's";
+  ASSERT_TRUE(game.Tap(replay));
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay" && game.Run(); }, 10));
+  EXPECT_TRUE(song->IsSongPlayable());
+  EXPECT_EQ(game.Run()->RawData, song->RawDataSong);
+}
