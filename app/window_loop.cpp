@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_backend.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/gles3_render_backend.h"
 #include "engine/render/world_renderer.h"
 #include "gameplay/gameplay_controller.h"
@@ -55,6 +56,10 @@ std::unique_ptr<WindowLoop> WindowLoop::Open() {
   auto* self = loop.get();
   window->AddListener([win, self](const SDL_Event& e) {
     if (self->escapeQuits && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) win->RequestQuit();
+  });
+  // A player who leaves the window may not come back: what a run deferred goes to the file now.
+  window->AddListener([](const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::PreferenceStore::Flush();
   });
   loop->_window = std::move(window);
   loop->_rumble = engine::ControllerRumble::Install(*loop->_window);

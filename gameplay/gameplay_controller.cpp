@@ -4,6 +4,7 @@
 #include "arena/arena_path_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/prefs/preference_store.h"
 #include "framework/core/event_id.h"
 #include "framework/tween/value_tween_action.h"
 #include "framework/util/func_go.h"
@@ -162,6 +163,9 @@ void GameplayController::SetupEventDispatcher() {
 // A hop of the player is a tween: in the engine's tween step, which follows every update, it places
 // the character, then the camera and the map (UpdatePosition, UpdateCamera, UpdateIdlePath).
 void GameplayController::BatchedUpdate() {
+  // Achievement counters and the like change on landings; during play they reach the file at
+  // most once a second (and when the run stops), not on the frame of each landing.
+  engine::PreferenceStore::FlushIfDue(engine::Time::realtimeSinceStartup());
   Step(AudioController);
   AdvanceLevelTime();
   Step(ActionController);
@@ -216,6 +220,13 @@ void GameplayController::StartPlay() {
   if (PlayerController) PlayerController->StartPlay();
   if (MapController) MapController->StartPlay();
   GameplayState = game::GameplayState::Playing;
+  engine::PreferenceStore::DeferWrites(true);
+}
+
+void GameplayController::OnDestroy() {
+  // A run left in any way writes out what it deferred.
+  if (GameplayState == game::GameplayState::Playing) engine::PreferenceStore::DeferWrites(false);
+  BatchedBehaviour::OnDestroy();
 }
 
 void GameplayController::DestroySwipe() {
@@ -229,6 +240,7 @@ void GameplayController::OnDie(const Payload&) {
   if (MapController) MapController->StopPlay();
   if (PlayerController) PlayerController->StopPlay();
   GameplayState = game::GameplayState::End;
+  engine::PreferenceStore::DeferWrites(false);
   StartRoutine(KivFuncGO::DelayRoutine([this] { GameRevive(); }, BeatDuration * 3));
 }
 
@@ -250,6 +262,7 @@ void GameplayController::OnEnd(const Payload&) {
   if (GameplayState != game::GameplayState::Playing) return;
   DestroySwipe();
   GameplayState = game::GameplayState::End;
+  engine::PreferenceStore::DeferWrites(false);
   GameEnd();
 }
 
@@ -275,6 +288,7 @@ void GameplayController::OnBackToHome(const Payload&) {
   if (PlayerController) PlayerController->StopPlay();
   GameplayStatus::Reset();
   GameplayState = game::GameplayState::End;
+  engine::PreferenceStore::DeferWrites(false);
 }
 
 }  // namespace game

@@ -89,6 +89,9 @@ class GameplayController : public BatchedBehaviour {
     return DeclareBatched<GameplayController>({.HasUpdate = true});
   }
 
+ protected:
+  void OnDestroy() override;
+
  private:
   void AdvanceLevelTime();
   void ApplyColor(MapColorID color);

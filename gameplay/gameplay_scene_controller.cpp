@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/world_renderer.h"
 #include "gameplay/gameplay_controller.h"
 #include "run/gameplay_status.h"
 #include "songs/song_controller.h"
@@ -38,6 +39,8 @@ void GameplaySceneController::RegenerateArena() {
                              GameplayStatus::CurrentScore, best);
   copy->InitializeAudio(*CurrentPlayingSong);
   copy->InitializeAfterAll();
+  // Everything the run draws exists now: the renderer builds its shader variants before play.
+  engine::World::Current()->Service<engine::WorldRenderer>().WarmUp();
 }
 
 }  // namespace game

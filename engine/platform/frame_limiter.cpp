@@ -19,8 +19,7 @@ void FrameLimiter::Wait(int fps) {
   }
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
   _deadline = NextDeadline(_deadline, now, period);
-  if (_deadline - now > kSpin) std::this_thread::sleep_for(_deadline - now - kSpin);
-  while (Clock::now() < _deadline) std::this_thread::yield();
+  std::this_thread::sleep_until(_deadline);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// FrameLimiter: paces the frame loop to a target rate without vsync. It sleeps most of the wait
-// and spins the last stretch, since a plain sleep overshoots by up to a scheduler tick.
+// FrameLimiter: paces the frame loop to a target rate without vsync. It sleeps until the frame is
+// due: Linux's high-resolution timers wake within tens of microseconds, and spinning the last
+// stretch would burn a core that a software renderer or the other processes could use.
 #include <chrono>
 
 namespace engine {
@@ -15,8 +16,6 @@ class FrameLimiter {
   // The deadline of the frame after the one due at previous. A loop more than a frame late
   // starts afresh from now instead of rushing frames to catch up.
   static Clock::time_point NextDeadline(Clock::time_point previous, Clock::time_point now, Clock::duration period);
-
-  static constexpr std::chrono::microseconds kSpin{1500};
 
  private:
   Clock::time_point _deadline{};

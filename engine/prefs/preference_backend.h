@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +18,13 @@ class PreferenceBackend {
   virtual bool Delete(std::string_view key) = 0;
   virtual bool DeleteAll() = 0;
   virtual bool persistent() const = 0;
+  // Sets (a value) or deletes (none) each key in order, all or nothing: one transaction for a file.
+  using Write = std::pair<std::string, std::optional<std::string>>;
+  virtual bool Apply(const std::vector<Write>& writes) {
+    bool ok = true;
+    for (const auto& [key, value] : writes) ok = (value ? Set(key, *value) : Delete(key)) && ok;
+    return ok;
+  }
 };
 
 }  // namespace engine

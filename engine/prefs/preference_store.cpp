@@ -1,7 +1,10 @@
 #include "engine/prefs/preference_store.h"
 
 #include <charconv>
+#include <map>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/prefs/memory_preference_backend.h"
@@ -12,6 +15,21 @@ namespace engine {
 namespace {
 std::unique_ptr<PreferenceBackend> g_backend;
 long long g_commits = 0;
+// Deferred writes, the newest per key: a value, or none for a deletion.
+bool g_deferring = false;
+std::map<std::string, std::optional<std::string>, std::less<>> g_pending;
+std::vector<PreferenceBackend::Write> g_batch;
+double g_lastFlush = -1e300;
+
+bool Defer(std::string_view key, std::optional<std::string_view> value) {
+  auto it = g_pending.find(key);
+  if (it == g_pending.end()) it = g_pending.emplace(std::string(key), std::nullopt).first;
+  if (value)
+    it->second.emplace(*value);
+  else
+    it->second.reset();
+  return true;
+}
 
 bool Counted(bool stored) {
   g_commits += stored ? 1 : 0;
@@ -25,6 +43,7 @@ PreferenceBackend& PreferenceStore::Backend() {
 }
 
 bool PreferenceStore::Open(const std::filesystem::path& file) {
+  Flush();
   g_backend.reset();
   std::string error;
   std::error_code ec;
@@ -41,34 +60,64 @@ bool PreferenceStore::Open(const std::filesystem::path& file) {
   return false;
 }
 
-void PreferenceStore::OpenInMemory() { g_backend = std::make_unique<MemoryPreferenceBackend>(); }
-void PreferenceStore::Use(std::unique_ptr<PreferenceBackend> backend) { g_backend = std::move(backend); }
-void PreferenceStore::Close() { g_backend.reset(); }
+void PreferenceStore::OpenInMemory() {
+  g_pending.clear();
+  g_backend = std::make_unique<MemoryPreferenceBackend>();
+}
+void PreferenceStore::Use(std::unique_ptr<PreferenceBackend> backend) {
+  g_pending.clear();
+  g_backend = std::move(backend);
+}
+void PreferenceStore::Close() {
+  Flush();
+  g_deferring = false;
+  g_backend.reset();
+}
 bool PreferenceStore::persistent() { return Backend().persistent(); }
 
-bool PreferenceStore::HasKey(std::string_view key) { return Backend().Get(key).has_value(); }
-void PreferenceStore::DeleteKey(std::string_view key) { Counted(Backend().Delete(key)); }
-void PreferenceStore::DeleteAll() { Counted(Backend().DeleteAll()); }
+bool PreferenceStore::HasKey(std::string_view key) {
+  if (auto it = g_pending.find(key); it != g_pending.end()) return it->second.has_value();
+  return Backend().Get(key).has_value();
+}
+void PreferenceStore::DeleteKey(std::string_view key) {
+  if (g_deferring) {
+    Defer(key, std::nullopt);
+    return;
+  }
+  Counted(Backend().Delete(key));
+}
+void PreferenceStore::DeleteAll() {
+  g_pending.clear();
+  Counted(Backend().DeleteAll());
+}
 long long PreferenceStore::commits() { return g_commits; }
 
-bool PreferenceStore::SetString(std::string_view key, std::string_view value) { return Counted(Backend().Set(key, value)); }
+bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  if (g_deferring) return Defer(key, value);
+  return Counted(Backend().Set(key, value));
+}
 
 // Numbers are stored as text in the C++ library's locale-independent forms (shortest round trip
 // for floats), so a store written anywhere reads back the same everywhere.
 bool PreferenceStore::SetInt(std::string_view key, int value) {
   char buffer[16];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return Counted(Backend().Set(key, std::string_view(buffer, static_cast<size_t>(result.ptr - buffer))));
+  return SetString(key, std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
 }
 
 bool PreferenceStore::SetFloat(std::string_view key, float value) {
   char buffer[32];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return Counted(Backend().Set(key, std::string_view(buffer, static_cast<size_t>(result.ptr - buffer))));
+  return SetString(key, std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
+}
+
+std::optional<std::string> PreferenceStore::Read(std::string_view key) {
+  if (auto it = g_pending.find(key); it != g_pending.end()) return it->second;
+  return Backend().Get(key);
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) {
-  auto value = Backend().Get(key);
+  auto value = Read(key);
   return value ? std::move(*value) : std::string(defaultValue);
 }
 
@@ -84,11 +133,36 @@ T ParseWhole(const std::optional<std::string>& text, T fallback) {
 }  // namespace
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) {
-  return ParseWhole<int>(Backend().Get(key), defaultValue);
+  return ParseWhole<int>(Read(key), defaultValue);
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) {
-  return ParseWhole<float>(Backend().Get(key), defaultValue);
+  return ParseWhole<float>(Read(key), defaultValue);
+}
+
+void PreferenceStore::DeferWrites(bool defer) {
+  if (!defer) Flush();
+  g_deferring = defer;
+}
+
+bool PreferenceStore::writesDeferred() { return g_deferring; }
+
+bool PreferenceStore::Flush() {
+  if (g_pending.empty()) return true;
+  g_batch.clear();
+  g_batch.reserve(g_pending.size());
+  for (auto& [key, value] : g_pending) g_batch.emplace_back(key, std::move(value));
+  g_pending.clear();
+  if (Counted(Backend().Apply(g_batch))) return true;
+  // Not stored: kept for reads (and the next flush) rather than dropped.
+  for (auto& [key, value] : g_batch) g_pending.emplace(std::move(key), std::move(value));
+  return false;
+}
+
+void PreferenceStore::FlushIfDue(double nowSeconds, double interval) {
+  if (g_pending.empty() || nowSeconds - g_lastFlush < interval) return;
+  g_lastFlush = nowSeconds;
+  Flush();
 }
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #pragma once
 // PreferenceStore: the process-wide key-value store of the player's preferences (string, int and
 // float entries). It runs on a backend: the data folder's SQLite file in the game, memory in
-// tests and until something is opened. A write is durable once its Set call returns.
+// tests and until something is opened. A write is durable once its Set call returns, except while
+// writes are deferred (during a run): then they are kept in memory, read back from there, and
+// reach the backend in one transaction when flushed.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,13 +41,23 @@ class PreferenceStore {
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
   static int GetInt(std::string_view key, int defaultValue = 0);
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
-  // Every write is already on disk; kept for callers that ask for it.
-  static void Save() {}
+  // Writes out what is deferred; kept under this name for callers that ask for it.
+  static void Save() { Flush(); }
   // Transactions written to the backend since start-up (for --stats).
   static long long commits();
 
+  // While deferring, Set and Delete calls are kept in memory (and read back from there); turning
+  // it off flushes them. Flush writes them in one transaction and returns whether they are stored
+  // (a write is durable once a Flush that covers it returns true); FlushIfDue flushes only when at
+  // least interval seconds have passed since the last flush.
+  static void DeferWrites(bool defer);
+  static bool writesDeferred();
+  static bool Flush();
+  static void FlushIfDue(double nowSeconds, double interval = 1.0);
+
  private:
   static PreferenceBackend& Backend();
+  static std::optional<std::string> Read(std::string_view key);
 };
 
 }  // namespace engine

@@ -80,6 +80,9 @@ bool SqlitePreferenceBackend::Prepare(std::string& error) {
       {&_upsert, "INSERT INTO kv(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v = excluded.v"},
       {&_delete, "DELETE FROM kv WHERE k = ?1"},
       {&_deleteAll, "DELETE FROM kv"},
+      {&_begin, "BEGIN IMMEDIATE"},
+      {&_commit, "COMMIT"},
+      {&_rollback, "ROLLBACK"},
   };
   for (auto [statement, sql] : statements) {
     if (sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
@@ -91,7 +94,8 @@ bool SqlitePreferenceBackend::Prepare(std::string& error) {
 }
 
 SqlitePreferenceBackend::~SqlitePreferenceBackend() {
-  for (sqlite3_stmt* statement : {_get, _upsert, _delete, _deleteAll}) sqlite3_finalize(statement);
+  for (sqlite3_stmt* statement : {_get, _upsert, _delete, _deleteAll, _begin, _commit, _rollback})
+    sqlite3_finalize(statement);
   sqlite3_close_v2(_db);
 }
 
@@ -139,5 +143,18 @@ bool SqlitePreferenceBackend::Delete(std::string_view key) {
 }
 
 bool SqlitePreferenceBackend::DeleteAll() { return Run(_deleteAll, "deleting", "every entry"); }
+
+bool SqlitePreferenceBackend::Apply(const std::vector<Write>& writes) {
+  if (writes.empty()) return true;
+  if (!Run(_begin, "starting a batch of", "writes")) return false;
+  for (const auto& [key, value] : writes) {
+    const bool done = value ? Set(key, *value) : Delete(key);
+    if (!done) {
+      Run(_rollback, "rolling back", "a batch of writes");
+      return false;
+    }
+  }
+  return Run(_commit, "committing", "a batch of writes");
+}
 
 }  // namespace engine

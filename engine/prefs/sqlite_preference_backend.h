@@ -24,6 +24,7 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   bool Delete(std::string_view key) override;
   bool DeleteAll() override;
   bool persistent() const override { return true; }
+  bool Apply(const std::vector<Write>& writes) override;
 
  private:
   explicit SqlitePreferenceBackend(sqlite3* db) : _db(db) {}
@@ -35,6 +36,9 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   sqlite3_stmt* _upsert = nullptr;
   sqlite3_stmt* _delete = nullptr;
   sqlite3_stmt* _deleteAll = nullptr;
+  sqlite3_stmt* _begin = nullptr;
+  sqlite3_stmt* _commit = nullptr;
+  sqlite3_stmt* _rollback = nullptr;
 };
 
 }  // namespace engine

@@ -88,6 +88,43 @@ void WorldRenderer::Gather(const GameObject* go) {
   for (const auto& child : go->children()) Gather(child.get());
 }
 
+void WorldRenderer::WarmUp() {
+  if (!_backend) return;
+  RenderFrame frame;
+  const glm::ivec2 size = _backend->surfaceSize();
+  frame.width = std::max(size.x, 1);
+  frame.height = std::max(size.y, 1);
+  // One speck in the middle of an identity view: drawn, so the driver validates the state, but
+  // too small to see, and the next frame clears it anyway.
+  const InstanceData speck{glm::scale(glm::mat4(1), glm::vec3(1e-3f)), glm::vec4(1, 1, 1, 0.5f), glm::vec4(0, 0, 1, 1)};
+  const auto texturesKnown = static_cast<TextureId>(_textures.size());
+  for (const MeshId mesh : {MeshId::Box, MeshId::Quad})  // culled, and seen from both sides
+    for (const BlendMode blend : {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive})
+      for (TextureId texture = 0; texture < texturesKnown; ++texture) {
+        frame.batches.push_back({mesh, texture, blend, true, static_cast<uint32_t>(frame.instances.size()), 1});
+        frame.instances.push_back(speck);
+      }
+  const glm::vec2 centre(frame.width / 2.0f, frame.height / 2.0f);
+  auto triangle = [&] {
+    for (const glm::vec2 corner : {glm::vec2(0), glm::vec2(1, 0), glm::vec2(0, 1)})
+      frame.uiVertices.push_back({centre + corner, corner, glm::vec4(1, 1, 1, 0.5f)});
+  };
+  // The sky (untextured, opaque) of a pass that clears, then the interface over every texture.
+  CameraPass pass{};
+  pass.view = pass.projection = glm::mat4(1);
+  pass.clearFlags = CameraClearFlags::SolidColor;
+  pass.background = RenderSettings::emptyColor;
+  pass.batchCount = static_cast<uint32_t>(frame.batches.size());
+  pass.skyVertexCount = 3;
+  triangle();
+  frame.cameras.push_back(pass);
+  for (TextureId texture = 0; texture < texturesKnown; ++texture) {
+    frame.uiBatches.push_back({texture, static_cast<uint32_t>(frame.uiVertices.size()), 3});
+    triangle();
+  }
+  _backend->Draw(frame, _textures);
+}
+
 void WorldRenderer::Render() {
   if (!_backend) return;
   _frame.Clear();

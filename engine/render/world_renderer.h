@@ -38,6 +38,10 @@ class WorldRenderer final : public WorldService {
   const RenderFrame& frame() const { return _frame; }
   const DrawCounts& lastCounts() const { return _counts; }
   TextureRegistry& textures() { return _textures; }
+  // Draws, once and out of sight, every combination of program, blending, culling and texture
+  // that a frame can use, so a driver that builds its shader variants on first use (the software
+  // rasteriser does, for 100 ms and more) builds them now, while loading, rather than mid-run.
+  void WarmUp();
   // Saves the last drawn frame as a PNG; false with a reason (the null backend has no pixels).
   bool SaveScreenshot(const std::filesystem::path& path, std::string& error);
 

@@ -1,6 +1,7 @@
 // The store's durability promise under a killed process: a child writes in a loop and reports
-// every write that returned; it is killed with SIGKILL at random moments, and every reported value
-// must be in the file afterwards.
+// every write that returned (or, deferring as a run does, every write of a flush that returned);
+// it is killed with SIGKILL at random moments, and every reported value must be in the file
+// afterwards. A deferred batch lands whole or not at all.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -32,15 +33,27 @@ std::string Value(long long value) {
 
 long long Number(const std::string& stored) { return stored.empty() ? -1 : std::stoll(stored); }
 
-[[noreturn]] void WriteForever(const std::filesystem::path& file, long long first, int reportFd) {
+// Writes per flush when deferring: more than the keys, so a batch rewrites some of them.
+constexpr long long kBatch = 24;
+
+[[noreturn]] void WriteForever(const std::filesystem::path& file, long long first, int reportFd, bool deferred) {
   if (!PreferenceStore::Open(file)) _exit(3);
+  PreferenceStore::DeferWrites(deferred);
   for (long long value = first;; ++value) {
     if (!PreferenceStore::SetString(Key(value), Value(value))) _exit(4);
-    if (write(reportFd, &value, sizeof value) != sizeof value) _exit(5);
+    if (deferred && (value - first + 1) % kBatch != 0) continue;
+    if (deferred && !PreferenceStore::Flush()) _exit(6);
+    // One report per write or per batch, in one pipe write (atomic below PIPE_BUF), so the parent
+    // never sees part of a batch that was stored whole.
+    std::array<long long, kBatch> confirmed;
+    const long long from = deferred ? value - kBatch + 1 : value;
+    for (long long v = from; v <= value; ++v) confirmed[static_cast<size_t>(v - from)] = v;
+    const auto bytes = static_cast<ssize_t>(static_cast<size_t>(value - from + 1) * sizeof(long long));
+    if (write(reportFd, confirmed.data(), static_cast<size_t>(bytes)) != bytes) _exit(5);
   }
 }
 
-TEST(PreferenceStoreCrash, EveryReturnedWriteSurvivesSigkill) {
+void KillWritersAndCheck(bool deferred) {
   tt::test::TempDir dir;
   const auto file = dir.path() / "prefs.db";
   PreferenceStore::Close();  // the child opens its own connection
@@ -57,7 +70,7 @@ TEST(PreferenceStoreCrash, EveryReturnedWriteSurvivesSigkill) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(fds[0]);
-      WriteForever(file, first, fds[1]);
+      WriteForever(file, first, fds[1], deferred);
     }
     close(fds[1]);
     std::this_thread::sleep_for(std::chrono::microseconds(1000 + random.Below(25000)));
@@ -78,14 +91,20 @@ TEST(PreferenceStoreCrash, EveryReturnedWriteSurvivesSigkill) {
     std::string error;
     auto store = engine::SqlitePreferenceBackend::Open(file, error);
     ASSERT_TRUE(store) << "iteration " << iteration << ": " << error;
-    // The write in flight when the child died may or may not have landed; nothing else may differ.
+    // The write (or batch) in flight when the child died may or may not have landed; nothing
+    // else may differ, and a batch is never found in part.
     const long long inFlight = last < 0 ? first : last + 1;
+    const long long inFlightEnd = inFlight + (deferred ? kBatch : 1);
+    int fromBatch = 0;
     for (int k = 0; k < kKeys; ++k) {
       auto stored = store->Get("key" + std::to_string(k));
       long long number = stored ? Number(*stored) : -1;
-      if (number == inFlight && inFlight % kKeys == k) {
-        expected[k] = inFlight;
-        EXPECT_EQ(*stored, Value(inFlight));
+      if (number >= inFlight && number < inFlightEnd && number % kKeys == k) {
+        // Within a batch only the key's last write of it can be stored.
+        EXPECT_GE(number + kKeys, inFlightEnd) << "iteration " << iteration << ", key" << k;
+        expected[k] = number;
+        EXPECT_EQ(*stored, Value(number));
+        ++fromBatch;
         continue;
       }
       ASSERT_EQ(number, expected[k]) << "iteration " << iteration << ", key" << k;
@@ -93,10 +112,15 @@ TEST(PreferenceStoreCrash, EveryReturnedWriteSurvivesSigkill) {
         EXPECT_EQ(*stored, Value(number));
       }
     }
+    if (deferred) EXPECT_TRUE(fromBatch == 0 || fromBatch == kKeys) << "iteration " << iteration << ": part of a batch";
   }
-  RecordProperty("confirmedWrites", std::to_string(confirmedWrites));
-  std::printf("crash test: %d kills, %lld confirmed writes verified\n", kIterations, confirmedWrites);
+  std::printf("crash test%s: %d kills, %lld confirmed writes verified\n", deferred ? " (deferred)" : "", kIterations,
+              confirmedWrites);
   EXPECT_GT(confirmedWrites, kIterations);  // the children did get to write
 }
+
+TEST(PreferenceStoreCrash, EveryReturnedWriteSurvivesSigkill) { KillWritersAndCheck(false); }
+
+TEST(PreferenceStoreCrash, EveryFlushedDeferredWriteSurvivesSigkillAndABatchLandsWhole) { KillWritersAndCheck(true); }
 
 }  // namespace

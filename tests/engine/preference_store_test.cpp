@@ -181,3 +181,46 @@ TEST(PreferenceStoreFile, UnusableFileFallsBackToMemoryAndStaysUntouched) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deferred writes, as during a run: read back at once, in the file only after a flush, one
+// transaction for the lot, at most one flush a second, and all of it when deferring ends.
+TEST(PreferenceStoreFile, DeferredWritesReachTheFileInOneTransactionPerFlush) {
+  tt::test::TempDir dir;
+  const fs::path file = dir.path() / "prefs.db";
+  ASSERT_TRUE(PreferenceStore::Open(file));
+  PreferenceStore::SetInt("kept", 1);
+  PreferenceStore::SetInt("gone", 2);
+  PreferenceStore::DeferWrites(true);
+  const long long commits = PreferenceStore::commits();
+  for (int i = 0; i < 50; ++i) PreferenceStore::SetInt("count", i);
+  PreferenceStore::SetString("name", "run");
+  PreferenceStore::DeleteKey("gone");
+  EXPECT_EQ(PreferenceStore::GetInt("count"), 49);
+  EXPECT_FALSE(PreferenceStore::HasKey("gone"));
+  EXPECT_EQ(PreferenceStore::GetInt("kept"), 1);
+  EXPECT_EQ(QueryFile(file, "SELECT v FROM kv WHERE k = 'count'"), "");
+  EXPECT_EQ(PreferenceStore::commits(), commits);
+
+  PreferenceStore::FlushIfDue(100.0);
+  EXPECT_EQ(PreferenceStore::commits(), commits + 1);
+  EXPECT_EQ(QueryFile(file, "SELECT k || '=' || v FROM kv ORDER BY k"), "count=49;kept=1;name=run");
+
+  PreferenceStore::SetInt("count", 50);
+  PreferenceStore::FlushIfDue(100.5);  // within the second: kept back
+  EXPECT_EQ(QueryFile(file, "SELECT v FROM kv WHERE k = 'count'"), "49");
+  PreferenceStore::FlushIfDue(101.0);
+  EXPECT_EQ(QueryFile(file, "SELECT v FROM kv WHERE k = 'count'"), "50");
+  PreferenceStore::FlushIfDue(105.0);  // nothing pending: no empty transaction
+  EXPECT_EQ(PreferenceStore::commits(), commits + 2);
+
+  PreferenceStore::SetInt("count", 51);
+  PreferenceStore::DeferWrites(false);  // the run ends
+  EXPECT_EQ(QueryFile(file, "SELECT v FROM kv WHERE k = 'count'"), "51");
+  PreferenceStore::SetInt("count", 52);  // immediate again
+  EXPECT_EQ(QueryFile(file, "SELECT v FROM kv WHERE k = 'count'"), "52");
+  PreferenceStore::Close();
+}
+
+}  // namespace
