@@ -1,8 +1,6 @@
 // The end-game screen: result, stars, coins, the bonus offer, the played song's card and the way on.
 #include <string>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "content/layouts/screen_layouts.h"
 #include "content/layouts/ui_kit.h"
 #include "engine/render/particle_system.h"
@@ -23,21 +21,17 @@ namespace {
 // A one-line label that slides when its text is wider than its window.
 KivMaskText* MaskLabel(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
                        glm::vec2 size, float fontSize, const engine::Color& color) {
-  auto* window = ui::Centered(name, parent, anchor, position, size);
-  auto* text = ui::Fill("Text", window);
-  ui::AddLabel(text, "", fontSize, color);
-  return window->AddComponent<KivMaskText>();
+  return ui::AddMaskText(ui::Centered(name, parent, anchor, position, size), fontSize, color);
 }
 
 StarEndgame* BuildStar(engine::GameObject* parent, int index) {
   const float x = (static_cast<float>(index) - 1) * 260;
   const float y = index == 1 ? 40 : 0;
-  auto* slot = ui::Centered("Star" + std::to_string(index), parent, {0.5f, 0.5f}, {x, y}, {170, 170});
-  slot->rectTransform()->localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
-  ui::AddImage(slot, ui::Colors().panelLight);
+  auto* slot = ui::Centered("Star" + std::to_string(index), parent, {0.5f, 0.5f}, {x, y}, {200, 200});
+  ui::AddIcon(slot, "Empty", ui::Icon::Star, 200, ui::Colors().panelLight);
   auto* star = slot->AddComponent<StarEndgame>();
   star->FillObject = ui::Fill("Fill", slot);
-  ui::AddImage(star->FillObject, ui::Colors().gold);
+  ui::AddIcon(star->FillObject, "Star", ui::Icon::Star, 200, ui::Colors().gold);
   star->TweenControl = ui::ScaleGroup(star->FillObject, 0, 1, 0.3f);
   star->TweenControl->DisableAfterReverse = true;
   return star;
@@ -46,8 +40,7 @@ StarEndgame* BuildStar(engine::GameObject* parent, int index) {
 void BuildCoins(UIEndgame* screen, engine::GameObject* root) {
   auto* coins = ui::Centered("Coins", root, {1, 1}, {-230, -100}, {380, 110});
   ui::AddImage(coins, ui::Colors().panel);
-  auto* icon = ui::Centered("CoinIcon", coins, {0, 0.5f}, {60, 0}, {76, 76});
-  ui::AddImage(icon, engine::Color::White())->sprite = "coin";
+  ui::AddIcon(ui::Centered("Coin", coins, {0, 0.5f}, {60, 0}, {76, 76}), "CoinIcon", ui::Icon::Coin, 76);
   screen->PlayerCoin = MaskLabel("PlayerCoin", coins, {0.5f, 0.5f}, {40, 0}, {260, 90}, 60, ui::Colors().gold);
   auto* pulse = coins->AddComponent<KivTweenUIScale>();
   pulse->FromValue = glm::vec3(1);
@@ -63,8 +56,9 @@ void BuildCoins(UIEndgame* screen, engine::GameObject* root) {
 void BuildBonus(UIEndgame* screen, engine::GameObject* parent) {
   screen->BonusButton = ui::Button("BonusButton", parent, {0.5f, 0.5f}, {0, 120}, {760, 150}, "", ui::ButtonStyle::Gold);
   auto* face = screen->BonusButton->gameObject();
-  ui::Label("Caption", face, {0.5f, 0.5f}, {-120, 0}, {460, 110}, "WATCH AD: x3", 58)->color = ui::Colors().ink;
-  screen->BonusCoin = ui::Label("BonusCoin", face, {0.5f, 0.5f}, {230, 0}, {240, 110}, "0", 64);
+  ui::Label("Caption", face, {0.5f, 0.5f}, {-130, 0}, {460, 110}, "AD: x3 COINS", 54)->color = ui::Colors().ink;
+  ui::AddIcon(ui::Centered("Coin", face, {0.5f, 0.5f}, {150, 0}, {70, 70}), "CoinIcon", ui::Icon::Coin, 70);
+  screen->BonusCoin = ui::Label("BonusCoin", face, {0.5f, 0.5f}, {280, 0}, {180, 110}, "0", 60);
   screen->BonusCoin->color = ui::Colors().ink;
 }
 
@@ -81,13 +75,14 @@ SongEndgame* BuildSongCard(engine::GameObject* parent) {
   ui::Label("DemoTag", card->DemoObject, {0.5f, 1}, {-120, -185}, {620, 50}, "DEMO - unlock the full song", 36)->color =
       ui::Colors().gold;
   card->BuySongCoinButton =
-      ui::Button("BuySongCoinButton", card->DemoObject, {0.5f, 0}, {-200, 70}, {400, 100}, "", ui::ButtonStyle::Secondary);
+      ui::Button("BuySongCoinButton", card->DemoObject, {0.5f, 0}, {-190, 70}, {420, 100}, "", ui::ButtonStyle::Gold);
   auto* price = card->BuySongCoinButton->gameObject();
-  ui::Label("Caption", price, {0.5f, 0.5f}, {-80, 0}, {220, 90}, "UNLOCK", 44);
-  ui::AddImage(ui::Centered("CoinIcon", price, {0.5f, 0.5f}, {60, 0}, {50, 50}), engine::Color::White())->sprite = "coin";
-  card->CoinText = ui::Label("CoinText", price, {0.5f, 0.5f}, {140, 0}, {110, 90}, "0", 44);
-  card->BuySongAdsButton = ui::Button("BuySongAdsButton", card->DemoObject, {0.5f, 0}, {220, 70}, {400, 100},
-                                      "WATCH AD: UNLOCK", ui::ButtonStyle::Secondary);
+  ui::Label("Caption", price, {0.5f, 0.5f}, {-95, 0}, {210, 90}, "UNLOCK", 40)->color = ui::Colors().ink;
+  ui::AddIcon(ui::Centered("Coin", price, {0.5f, 0.5f}, {35, 0}, {56, 56}), "CoinIcon", ui::Icon::Coin, 56);
+  card->CoinText = ui::Label("CoinText", price, {0.5f, 0.5f}, {125, 0}, {130, 90}, "0", 40);
+  card->CoinText->color = ui::Colors().ink;
+  card->BuySongAdsButton = ui::Button("BuySongAdsButton", card->DemoObject, {0.5f, 0}, {240, 70}, {380, 100},
+                                      "FREE BY AD", ui::ButtonStyle::Secondary);
   // Unlocked: the full song's card.
   card->NoneDemoObject = ui::Fill("Full", root);
   card->SongText = MaskLabel("SongName", card->NoneDemoObject, {0.5f, 1}, {-120, -80}, {620, 80}, 60, ui::Colors().text);

@@ -1,8 +1,6 @@
 // The run's screens: the display over the run and the revive offer after a miss.
 #include <cmath>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "content/layouts/screen_layouts.h"
 #include "content/layouts/ui_kit.h"
 #include "engine/render/particle_system.h"
@@ -39,8 +37,9 @@ void BuildDragHint(UIGameplay* screen, engine::GameObject* root) {
   screen->ArrowParticles = hint->AddComponent<engine::ParticleSystem>();
   // The hand: a palm and a raised finger, swinging from side to side.
   auto* hand = ui::Centered("Hand", hint, {0.5f, 0.4f}, {-220, -30}, {110, 130});
-  ui::AddImage(hand, ui::Colors().text);
-  ui::AddImage(ui::Centered("Finger", hand, {0.5f, 1}, {-20, 55}, {40, 110}), ui::Colors().text);
+  ui::StylePanel(ui::AddImage(hand, ui::Colors().text), ui::PanelStyle::Pill);
+  ui::StylePanel(ui::AddImage(ui::Centered("Finger", hand, {0.5f, 1}, {-20, 55}, {44, 120}), ui::Colors().text),
+                 ui::PanelStyle::Pill);
   auto* move = hand->AddComponent<KivTweenUIPosition>();
   move->FromValue = {-220, -30};
   move->ToValue = {220, -30};
@@ -69,12 +68,11 @@ UIGameplay* BuildUIGameplay(engine::GameObject* parent) {
 
 namespace {
 
-// A star shape for the star bar and the end-game screen: a diamond in the accent colour.
+// A star on the star bar.
 engine::GameObject* Star(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
                          float size, const engine::Color& color) {
   auto* star = ui::Centered(name, parent, anchor, position, {size, size});
-  star->rectTransform()->localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
-  ui::AddImage(star, color);
+  ui::AddIcon(star, "Icon", ui::Icon::Star, size, color);
   return star;
 }
 
@@ -90,12 +88,12 @@ UIRevive* BuildUIRevive(engine::GameObject* parent) {
   screen->RankFill = ui::Bar("RankBar", root, {0.5f, 0.5f}, {0, 430}, {720, 40}, ui::Colors().gold);
   for (int i = 0; i < 3; ++i) {
     const float x = -360 + 720 * UIRevive::kStarFills[i];
-    Star("StarSlot" + std::to_string(i), root, {0.5f, 0.5f}, {x, 430}, 70, ui::Colors().panelLight);
-    screen->BrightStars[i] = Star("Star" + std::to_string(i), root, {0.5f, 0.5f}, {x, 430}, 70, ui::Colors().gold);
+    Star("StarSlot" + std::to_string(i), root, {0.5f, 0.5f}, {x, 430}, 110, ui::Colors().panelLight);
+    screen->BrightStars[i] = Star("Star" + std::to_string(i), root, {0.5f, 0.5f}, {x, 430}, 110, ui::Colors().gold);
   }
   // The countdown ring and the seconds left in it.
   auto* ring = ui::Centered("TimerRing", root, {0.5f, 0.5f}, {0, 80}, {380, 380});
-  ui::AddImage(ring, ui::Colors().panelLight);
+  ui::StylePanel(ui::AddImage(ring, ui::Colors().panelLight), ui::PanelStyle::Card);
   screen->TimerFill = ui::AddImage(ui::Fill("TimerFill", ring), ui::Colors().primary);
   screen->TimerFill->type = engine::ImageType::Filled;
   screen->TimerFill->fillMethod = engine::FillMethod::Radial360;

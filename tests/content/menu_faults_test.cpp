@@ -2,7 +2,11 @@
 // double taps, and an unlock bought on the end-game card.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <iterator>
+#include <thread>
 #include <filesystem>
 
 #include "engine/ui/button.h"
@@ -19,6 +23,7 @@
 #include "songs/song_list.h"
 #include "tests/content/game_session.h"
 #include "tests/content/song_server_fixture.h"
+#include "tests/support/test_http_server.h"
 
 using namespace game;
 using tt::test::GameSession;
@@ -190,4 +195,38 @@ TEST(MenuFaults, AnUnlockBoughtOnTheEndgameCardMakesTheReplayTheFullSong) {
   ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay" && game.Run(); }, 10));
   EXPECT_TRUE(song->IsSongPlayable());
   EXPECT_EQ(game.Run()->RawData, song->RawDataSong);
+}
+
+TEST(MenuFaults, ASlowSongServerKeepsTheLoadingScreenDrawnWithItsBarRising) {
+  tt::test::TempDir data;
+  tt::test::TestHttpServer server;
+  // About 40 KB/s: the demo package takes some ten seconds of real time.
+  std::ifstream in(tt::test::LocalSongServer::ShippedFolder() + "/Glass Tide - demo.txt", std::ios::binary);
+  const std::string package((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(package.size(), 100000u);
+  server.Trickle("/Glass Tide - demo.txt", package, 4096, 100);
+  GameSession game(data.path(), {1080, 2160}, Settings{{"songServerUrl", server.BaseUrl()}});
+  ReachHome(game);
+  PlaySong(game, "Glass Tide");
+  auto* loading = KivBaseUIController::GetScreen<UILoading>();
+  ASSERT_TRUE(game.StepUntil([&] { return loading->LoadingText->text == "LOADING SONG"; }, 2));
+  // Two seconds of real time into the download: every frame came, the screen stays up, the bar moves.
+  std::vector<float> bar;
+  const auto start = std::chrono::steady_clock::now();
+  int frames = 0;
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    game.Step();
+    ++frames;
+    ASSERT_EQ(game.TopScreen(), "UILoading");
+    if (bar.empty() || bar.back() != loading->LoadingProgress->fillAmount) bar.push_back(loading->LoadingProgress->fillAmount);
+  }
+  EXPECT_GT(frames, 100) << "the frames stalled behind the download";
+  EXPECT_EQ(loading->LoadingText->text, "LOADING SONG");
+  EXPECT_GE(bar.size(), 5u) << "the bar did not follow the download";
+  EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+  EXPECT_GT(bar.back(), 0.0f);
+  EXPECT_LT(bar.back(), UILoading::kSongBand);
+  EXPECT_TRUE(loading->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(loading->LoadingProgress->gameObject()->activeInHierarchy());
 }

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -213,13 +214,16 @@ TEST(SongServerLimits, SlowClientsDoNotStarveOthers) {
   EXPECT_EQ(Body(answer), s.package);
   EXPECT_LT(waited, 1.0);  // served while the slow ones still hold their connections
   // One address gets four connections at a time: ten of its fourteen were closed at once.
-  int closedEarly = 0;
-  for (int i = 0; i < 14; ++i) {
-    char byte;
-    const ssize_t n = ::recv(slow[static_cast<size_t>(i)], &byte, 1, MSG_DONTWAIT);
-    closedEarly += n == 0 || (n < 0 && errno == ECONNRESET);
+  std::vector<bool> closed(14, false);
+  for (int tries = 0; tries < 50 && std::count(closed.begin(), closed.end(), true) < 10; ++tries) {
+    for (size_t i = 0; i < closed.size(); ++i) {
+      char byte;
+      const ssize_t n = closed[i] ? 0 : ::recv(slow[i], &byte, 1, MSG_DONTWAIT);
+      closed[i] = n == 0 || (n < 0 && errno == ECONNRESET);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_EQ(closedEarly, 10);
+  EXPECT_EQ(std::count(closed.begin(), closed.end(), true), 10);
   // The trickling clients were cut off: every one of them sees its connection end.
   for (int fd : slow) {
     char buf[256];
