@@ -13,8 +13,8 @@
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_backend.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/present/world_renderer.h"
 #include "engine/render/gles3_render_backend.h"
-#include "engine/render/world_renderer.h"
 #include "gameplay/gameplay_controller.h"
 
 namespace app {

@@ -9,8 +9,6 @@
 namespace game {
 
 namespace {
-const GameplayConfigFields& Config() { return GameplayConfigFields::Current(); }
-
 void ActivateAndPlay(engine::ParticleSystem* fx) {
   if (!fx) return;
   fx->gameObject()->SetActive(true);
@@ -84,7 +82,7 @@ void TileController::BeginView() {
     IsHitted = true;
   } else {
     if (CurrentColor) CurrentColor->MeshControl(MeshType::Normal, true);
-    ActiveGroup(true, true, Config().ShowTileDuration);
+    ActiveGroup(true, true, GameplayConfigFields::Current().ShowTileDuration);
     ShowBaseRender(true);
     IsHitted = false;
   }
@@ -109,7 +107,7 @@ void TileController::ShowBaseRender(bool usingTween) {
     return;
   }
   body->localScale = glm::vec3(0);
-  Visual->BodyScale = engine::Tweens::LocalScale(body, 1.0f, Config().ShowTileDuration).SetEase(engine::Ease::OutQuad);
+  Visual->BodyScale = engine::Tweens::LocalScale(body, 1.0f, GameplayConfigFields::Current().ShowTileDuration).SetEase(engine::Ease::OutQuad);
 }
 
 void TileController::ShowHitBaseRender(bool tileSpecial) {

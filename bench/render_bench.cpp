@@ -10,12 +10,12 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/platform/window.h"
+#include "engine/present/world_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/gles3_render_backend.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/world_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_label.h"
 

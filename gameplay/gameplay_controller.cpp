@@ -22,8 +22,6 @@
 namespace game {
 
 namespace {
-const GameplayConfigFields& Config() { return GameplayConfigFields::Current(); }
-
 // A child takes its step only where the engine would have called it.
 template <class Child>
 void Step(const engine::Ref<Child>& child) {
@@ -62,7 +60,7 @@ void GameplayController::InitializeAudio(std::shared_ptr<const engine::AudioClip
     // Without a song range the song plays at the player's volume, unfaded.
     if (MainData->DataSongRange) AudioController->SetVolume(*MainData->DataSongRange);
   }
-  CurrentTimeDelayTouch = Config().TimeDelayTouch;
+  CurrentTimeDelayTouch = GameplayConfigFields::Current().TimeDelayTouch;
 }
 
 void GameplayController::InitializeAfterAll() {

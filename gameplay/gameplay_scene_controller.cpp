@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/render/world_renderer.h"
+#include "engine/present/world_renderer.h"
 #include "gameplay/gameplay_controller.h"
 #include "run/gameplay_status.h"
 #include "songs/song_controller.h"

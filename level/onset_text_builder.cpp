@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "framework/util/func_string.h"
 
 namespace game {
 
@@ -44,20 +45,11 @@ std::string OnsetTextBuilder::Number(float value) {
 }
 
 std::string OnsetTextBuilder::EncodePiece(std::string_view piece) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(piece.size());
-  for (char ch : piece) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c == '|' || c == '&' || c == '#' || c == ',' || c == '%' || c == '+' || c <= ' ') {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += ch;
-    }
-  }
-  return out;
+  using Code = KivFuncString::PercentCode;
+  return KivFuncString::PercentEncode(piece, [](unsigned char c) {
+    const bool separator = c == '|' || c == '&' || c == '#' || c == ',' || c == '%' || c == '+' || c <= ' ';
+    return separator ? Code::Upper : Code::Keep;
+  });
 }
 
 std::string SyntheticOnsetText(const SyntheticSong& song) {

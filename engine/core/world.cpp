@@ -297,17 +297,20 @@ void World::Teardown(GameObject* obj) {
   }
   for (size_t i = 0; i < obj->_components.size(); ++i) {
     Component* c = obj->_components[i].get();
-    if (!c->IsAlive()) continue;
-    if (c->_enabledState) {
-      c->_enabledState = false;
-      c->OnDisable();
-    }
-    _routines.StopAll(c);
-    if (c->_awoken) c->OnDestroy();
-    Unregister(c);
-    c->MarkDead();
+    if (c->IsAlive()) TeardownComponent(c);
   }
   obj->MarkDead();
+}
+
+void World::TeardownComponent(Component* c) {
+  if (c->_enabledState) {
+    c->_enabledState = false;
+    c->OnDisable();
+  }
+  _routines.StopAll(c);
+  if (c->_awoken) c->OnDestroy();
+  Unregister(c);
+  c->MarkDead();
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject* obj) {
@@ -332,14 +335,7 @@ void World::DestroyNow(Object* obj) {
     Log::Error("Destroying the Transform of a GameObject is not allowed; destroy the GameObject instead.");
     return;
   }
-  if (c->_enabledState) {
-    c->_enabledState = false;
-    c->OnDisable();
-  }
-  _routines.StopAll(c);
-  if (c->_awoken) c->OnDestroy();
-  Unregister(c);
-  c->MarkDead();
+  TeardownComponent(c);
   auto& list = c->gameObject()->_components;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);

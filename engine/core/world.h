@@ -137,6 +137,8 @@ class World {
   void RunTimers();
   void FlushDestroyed();
   void Teardown(GameObject* obj);
+  // OnDisable (if enabled), routines stopped, OnDestroy (if awoken), unregistered, marked dead.
+  void TeardownComponent(Component* c);
   void Unregister(Component* c);
   std::unique_ptr<GameObject> Detach(GameObject* obj);
 

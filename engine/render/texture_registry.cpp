@@ -7,7 +7,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/ui/font_atlas.h"
 
 namespace engine {
 
@@ -107,7 +106,7 @@ const TextureImage& TextureRegistry::Image(TextureId id) const {
       case kWhite: e.image = std::make_unique<TextureImage>(Solid(255)); break;
       case kStripes: e.image = std::make_unique<TextureImage>(Stripes()); break;
       case kParticle: e.image = std::make_unique<TextureImage>(SoftDisc()); break;
-      case kUiAtlas: e.image = std::make_unique<TextureImage>(FontAtlas::Ui().image()); break;
+      case kUiAtlas: e.image = std::make_unique<TextureImage>(_uiAtlas ? _uiAtlas() : Solid(255)); break;
       default: e.image = std::make_unique<TextureImage>(LoadPng(e.file)); break;
     }
   }

@@ -4,6 +4,7 @@
 // any other name is a PNG under the resources' "sprites" folder, loaded on first use.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,8 +32,12 @@ class TextureRegistry {
   // Its pixels, made or loaded on first use (a file that fails to decode is white).
   const TextureImage& Image(TextureId id) const;
   size_t size() const { return _entries.size(); }
+  // What the UI atlas holds, asked on its first use: the interface supplies it, the renderer does
+  // not know the interface. White until set.
+  void SetUiAtlas(std::function<TextureImage()> source) { _uiAtlas = std::move(source); }
 
  private:
+  std::function<TextureImage()> _uiAtlas;
   struct Entry {
     std::filesystem::path file;  // empty for built-ins
     mutable std::unique_ptr<TextureImage> image;

@@ -1,41 +1,10 @@
 #include "engine/tween/tweens.h"
 
 #include "engine/core/transform.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/image.h"
 
 namespace engine {
 
 // The target link keeps these raw pointers safe: the tween never writes into a dead component.
-
-Tween Tweens::Fade(CanvasGroup* g, float end, float duration) {
-  if (!g) return {};
-  return Manager()
-      .To(std::function<float()>([g] { return g->alpha; }), [g](float v) { g->alpha = v; }, end, duration)
-      .SetTarget(g);
-}
-
-Tween Tweens::Fade(Graphic* g, float end, float duration) {
-  if (!g) return {};
-  return Manager()
-      .To(std::function<float()>([g] { return g->color.a; }), [g](float v) { g->color.a = v; }, end, duration)
-      .SetTarget(g);
-}
-
-Tween Tweens::ColorTo(Graphic* g, Color end, float duration) {
-  if (!g) return {};
-  return Manager()
-      .To(std::function<Color()>([g] { return g->color; }), [g](Color v) { g->color = v; }, end, duration)
-      .SetTarget(g);
-}
-
-Tween Tweens::FillAmount(Image* image, float end, float duration) {
-  if (!image) return {};
-  return Manager()
-      .To(std::function<float()>([image] { return image->fillAmount; }), [image](float v) { image->SetFillAmount(v); },
-          end, duration)
-      .SetTarget(image);
-}
 
 Tween Tweens::AnchorPos(RectTransform* r, glm::vec2 end, float duration) {
   if (!r) return {};

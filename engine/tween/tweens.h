@@ -14,9 +14,6 @@
 
 namespace engine {
 
-class CanvasGroup;
-class Graphic;
-class Image;
 class RectTransform;
 class Transform;
 
@@ -41,10 +38,6 @@ class Tweens {
   static Sequence CreateSequence() { return Manager().CreateSequence(); }
 
   // Ready-made forms.
-  static Tween Fade(CanvasGroup* group, float end, float duration);
-  static Tween Fade(Graphic* graphic, float end, float duration);  // the alpha channel only
-  static Tween ColorTo(Graphic* graphic, Color end, float duration);
-  static Tween FillAmount(Image* image, float end, float duration);
   static Tween AnchorPos(RectTransform* rect, glm::vec2 end, float duration);
   static Tween SizeDelta(RectTransform* rect, glm::vec2 end, float duration);
   static Tween LocalMove(Transform* transform, glm::vec3 end, float duration);

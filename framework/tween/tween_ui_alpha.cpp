@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/ui_tweens.h"
 
 namespace game {
 
@@ -55,8 +56,8 @@ void KivTweenUIAlpha::WriteTarget(const float& value) {
 }
 
 engine::Tween KivTweenUIAlpha::TweenTarget(const float& end, bool, const PlaySettings&) {
-  if (IsCanvasGroup) return engine::Tweens::Fade(CanvasGroup, end, Duration);
-  return engine::Tweens::Fade(Graphic, end, Duration);
+  if (IsCanvasGroup) return engine::UiTweens::Fade(CanvasGroup, end, Duration);
+  return engine::UiTweens::Fade(Graphic, end, Duration);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/ui_tweens.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ void KivTweenUIColor::WriteTarget(const engine::Color& value) {
 }
 
 engine::Tween KivTweenUIColor::TweenTarget(const engine::Color& end, bool, const PlaySettings&) {
-  return engine::Tweens::ColorTo(Graphic, end, Duration);
+  return engine::UiTweens::ColorTo(Graphic, end, Duration);
 }
 
 }  // namespace game

@@ -196,25 +196,31 @@ std::string KivFuncString::UnescapeString(std::string_view s) {
   return DecodeUtf8Lossy(bytes);
 }
 
-std::string KivFuncString::EscapeString(std::string_view s) {
-  static constexpr char kHex[] = "0123456789abcdef";
+std::string KivFuncString::PercentEncode(std::string_view s, PercentCode (*code)(unsigned char)) {
+  static constexpr char kLower[] = "0123456789abcdef";
+  static constexpr char kUpper[] = "0123456789ABCDEF";
   std::string out;
-  out.reserve(s.size() * 3);
+  out.reserve(s.size());
   for (char ch : s) {
     auto c = static_cast<unsigned char>(ch);
-    if (c == ' ') {
-      out += "%20";
-    } else if (c == '.') {
-      out += "%2E";
-    } else if (c < 32 || c > 126 || IsReserved(c)) {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
+    const PercentCode how = code(c);
+    if (how == PercentCode::Keep) {
       out += ch;
+      continue;
     }
+    const char* hex = how == PercentCode::Upper ? kUpper : kLower;
+    out += '%';
+    out += hex[c >> 4];
+    out += hex[c & 15];
   }
   return out;
+}
+
+std::string KivFuncString::EscapeString(std::string_view s) {
+  return PercentEncode(s, [](unsigned char c) {
+    if (c == '.') return PercentCode::Upper;
+    return c == ' ' || c < 32 || c > 126 || IsReserved(c) ? PercentCode::Lower : PercentCode::Keep;
+  });
 }
 
 std::string KivFuncString::SecondToString(float time) {

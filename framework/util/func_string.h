@@ -19,6 +19,10 @@ class KivFuncString {
   static std::string UnescapeString(std::string_view str);
   // URL encoding with lower-case percent codes, then "+" as "%20" and "." as "%2E".
   static std::string EscapeString(std::string_view str);
+  // How PercentEncode writes one byte: as it is, or as "%" and two hex digits of either case.
+  enum class PercentCode { Keep, Lower, Upper };
+  // Percent-encoding of every byte that code says to encode; the one encoder of URLs and texts.
+  static std::string PercentEncode(std::string_view str, PercentCode (*code)(unsigned char));
   // "mm:ss", or "hh:mm:ss" (total hours) from one hour on; seconds truncated.
   static std::string SecondToString(float time);
 };

@@ -171,10 +171,11 @@ bool GameSession::Shown(const std::string& name) const {
 
 void GameSession::StartRunAndMiss() {
   ASSERT_TRUE(StepUntil([&] { return Run() && Run()->GameplayState == game::GameplayState::Ready; }, 10));
-  _input->FingerDown(0, {540, 660});
+  const glm::vec2 from(_screen.x / 2, _screen.y * 0.3f);
+  _input->FingerDown(0, from);
   Step();
   for (int i = 1; i <= 20; ++i) {
-    _input->DragTo(0, {540 - 27.0f * i, 660});
+    _input->DragTo(0, {from.x * (1 - i / 20.0f), from.y});
     Step();
   }
   ASSERT_TRUE(StepUntil([&] { return Run()->GameplayState != game::GameplayState::Playing; }, 30)) << "no miss";

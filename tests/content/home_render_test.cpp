@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "engine/platform/window.h"
+#include "engine/present/world_renderer.h"
 #include "engine/render/gles3_render_backend.h"
-#include "engine/render/world_renderer.h"
 #include "tests/content/home_fixture.h"
 
 namespace tt::test {

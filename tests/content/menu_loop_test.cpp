@@ -139,3 +139,40 @@ TEST(MenuLoop, ReviveReloadsTheRunWithTheCarriedScore) {
   game.StepSeconds(8);
   EXPECT_NE(game.TopScreen(), "UIEndgame") << "the revive's countdown kept running behind the loading screen";
 }
+
+// Every button of the run's screens lies inside the screen's safe area at the sizes the game is
+// laid out for, a notch of 120 pixels at the top included.
+TEST(MenuLoop, TheRunScreensButtonsStayInsideTheSafeAreaAtEveryAspect) {
+  const glm::vec2 sizes[] = {{540, 1080}, {1080, 1920}, {1080, 2160}};
+  for (const glm::vec2 size : sizes) {
+    SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+    tt::test::TempDir data;
+    GameSession game(data.path(), size);
+    const float notch = 120 * size.y / 2160;
+    game.input().SetScreen(size, engine::Rect{0, 0, size.x, size.y - notch});
+    auto inside = [&](const char* screen) {
+      const auto tree = game.Tree();
+      int buttons = 0;
+      for (const auto& w : tree["widgets"]) {
+        const std::string path = w["path"];
+        if (path.rfind(screen, 0) != 0) continue;
+        ++buttons;
+        const float x = w["rect"][0], y = w["rect"][1], width = w["rect"][2], height = w["rect"][3];
+        EXPECT_GE(x, 0) << path;
+        EXPECT_GE(y, notch - 1) << path << " under the notch";
+        EXPECT_LE(x + width, size.x + 1) << path;
+        EXPECT_LE(y + height, size.y + 1) << path;
+      }
+      EXPECT_GT(buttons, 0) << screen;
+    };
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay"; }, 10));
+    game.CloseAdIfShown();
+    inside("UIGameplay/");
+    game.StartRunAndMiss();
+    game.StepSeconds(3.5);
+    inside("UIRevive/");
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIEndgame"; }, 8));
+    game.StepSeconds(2.5);
+    inside("UIEndgame/");
+  }
+}

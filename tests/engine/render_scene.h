@@ -5,10 +5,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/present/world_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_render_backend.h"
-#include "engine/render/world_renderer.h"
 
 namespace tt::test {
 

@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_tweens.h"
 #include "tests/engine/tween_fixture.h"
 
 // The replacement pair below is matched; GCC cannot see that through inlining.
@@ -81,7 +82,7 @@ TEST_F(TweenTest, ReadyMadeTweenDiesWithItsTarget) {
   auto* go = engine::GameObject::CreateUI("panel");
   auto* group = go->AddComponent<engine::CanvasGroup>();
   group->alpha = 0;
-  auto t = engine::Tweens::Fade(group, 1, 1).SetEase(engine::Ease::Linear);
+  auto t = engine::UiTweens::Fade(group, 1, 1).SetEase(engine::Ease::Linear);
   Step(3);
   EXPECT_FLOAT_EQ(group->alpha, 0.5f);
   engine::DestroyImmediate(go);

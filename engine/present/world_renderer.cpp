@@ -1,4 +1,4 @@
-#include "engine/render/world_renderer.h"
+#include "engine/present/world_renderer.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +15,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/font_atlas.h"
 
 namespace engine {
 
@@ -62,6 +63,7 @@ bool Contains(const std::string& s, const char* word) { return s.find(word) != s
 
 WorldRenderer::WorldRenderer(World& world) : _world(world) {
   world.AddStageHook(Stage::Render, [this] { Render(); });
+  _textures.SetUiAtlas([] { return FontAtlas::Ui().image(); });
 }
 
 void WorldRenderer::Gather(const GameObject* go) {
