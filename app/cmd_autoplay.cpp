@@ -60,6 +60,7 @@ struct AutoplayArgs {
   bool stats = false;
   std::string screenshot;
   std::optional<double> screenshotAt;
+  std::optional<glm::ivec2> size;  // the window's pixels
 };
 
 // Parses the arguments; "" when they are fine, else the message for the usage error.
@@ -103,6 +104,13 @@ std::string Parse(const Args& args, AutoplayArgs& out) {
       out.window = true;
     } else if (a == "--stats") {
       out.stats = true;
+    } else if (a == "--size") {
+      int w = 0, h = 0;
+      char extra = 0;
+      if (!value(v) || std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 16384 ||
+          h > 16384)
+        return "--size takes WIDTHxHEIGHT in pixels (16 to 16384), not '" + v + "'";
+      out.size = glm::ivec2(w, h);
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return "option '--screenshot' needs a file name";
       out.screenshot = v;
@@ -121,7 +129,8 @@ std::string Parse(const Args& args, AutoplayArgs& out) {
   }
   if (sources != 1) return "autoplay needs exactly one of --song ID, --package PATH or --onset FILE";
   if (out.screenshotAt && out.screenshot.empty()) return "--at needs --screenshot PATH";
-  if (!out.window && (!out.screenshot.empty() || out.stats)) return "--screenshot and --stats need --window";
+  if (!out.window && (!out.screenshot.empty() || out.stats || out.size))
+    return "--screenshot, --stats and --size need --window";
   return "";
 }
 
@@ -264,7 +273,7 @@ int Autoplay(const Args& args) {
 
   std::unique_ptr<WindowLoop> loop;
   if (a.window) {
-    loop = WindowLoop::Open();
+    loop = WindowLoop::Open(a.size);
     if (!loop) return 1;
     loop->screenshot = a.screenshot;
     loop->screenshotAt = a.screenshotAt.value_or(0);

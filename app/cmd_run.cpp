@@ -11,6 +11,8 @@
 #include "app/paths.h"
 #include "app/render_test_scene.h"
 #include "app/window_loop.h"
+#include "content/looks/character_stage.h"
+#include "content/ui/theme_sheet.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/ref.h"
@@ -39,6 +41,7 @@ struct RunOptions {
   bool headless = false;
   bool stats = false;
   bool renderTest = false;
+  std::string sample;  // a page of the look instead of the game: "theme" or "characters"
   bool printSteering = false;
   bool uiLog = false;
   std::string uiTree;
@@ -147,22 +150,27 @@ void PrintSteering(engine::World& world) {
 }
 
 int RunWindow(const RunOptions& o) {
-  auto loop = WindowLoop::Open();
+  auto loop = WindowLoop::Open(o.sizeGiven ? std::optional<glm::ivec2>(o.size) : std::nullopt);
   if (!loop) return 1;
   loop->screenshot = o.screenshot;
   loop->screenshotAt = o.screenshotAt.value_or(0);
   loop->frameLimit = o.frames;
-  loop->escapeQuits = o.renderTest;
+  loop->escapeQuits = o.renderTest || !o.sample.empty();
   {
     engine::World world;
     loop->Attach(world);
     SetUpAutomation(world, o);
-    const std::string error = o.renderTest ? game::GameLaunch::Start(DataDir()) : game::GameLaunch::StartGame(DataDir());
+    const bool page = o.renderTest || !o.sample.empty();
+    const std::string error = page ? game::GameLaunch::Start(DataDir()) : game::GameLaunch::StartGame(DataDir());
     if (!error.empty()) {
       std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
       return 1;
     }
-    if (o.renderTest) {
+    if (o.sample == "theme") {
+      game::content::ui::BuildThemeSheet();
+    } else if (o.sample == "characters") {
+      game::content::BuildCharacterStage();
+    } else if (o.renderTest) {
       BuildRenderTestScene();
     } else {
       // With --at the screenshot waits for the level's time (the run starts at a touch); with
@@ -226,6 +234,11 @@ int RunGame(const Args& args) {
       o.sizeGiven = true;
     } else if (a == "--render-test") {
       o.renderTest = true;
+    } else if (a == "--sample") {
+      const std::string* v = value();
+      if (!v || (*v != "theme" && *v != "characters"))
+        return UsageError("option '--sample' takes 'theme' or 'characters'");
+      o.sample = *v;
     } else if (a == "--frames") {
       const std::string* v = value();
       if (!v) return UsageError("option '--frames' needs a value");
@@ -252,7 +265,6 @@ int RunGame(const Args& args) {
   if (o.screenshotAt && o.screenshot.empty()) return UsageError("--at needs --screenshot PATH");
   if (!o.screen.empty() && o.screenshot.empty()) return UsageError("--screen needs --screenshot PATH");
   if (o.headless && o.printSteering) return UsageError("--print-steering needs the window; drop --headless");
-  if (!o.headless && o.sizeGiven) return UsageError("--size sets the virtual screen of --headless; resize the window instead");
   if (o.headless && !o.screenshot.empty()) return UsageError("--screenshot needs the window; drop --headless");
   if (!ApplyCommonOptionsOrSay(o.common)) return 1;
   return o.headless ? RunHeadless(o) : RunWindow(o);

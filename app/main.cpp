@@ -19,7 +19,7 @@ const std::vector<Command>& Commands() {
       {"level", "level FILE [--seed N] [--json]", "parse an onset text (or a song package), lay out its level and print it", RunLevel},
       {"autoplay",
        "autoplay (--song ID | --package PATH | --onset FILE) [--skill perfect|sloppy] [--revives N] [--seed N]"
-       " [--json] [--realtime] [--window [--stats] [--screenshot PATH [--at SECONDS]]]",
+       " [--json] [--realtime] [--window [--size WxH] [--stats] [--screenshot PATH [--at SECONDS]]]",
        "play one run with a bot that steers through simulated drags", RunAutoplay},
       {"serve", "serve DIR [--port P] [--host 127.0.0.1]", "serve the song packages of DIR over HTTP", RunServe},
       {"import", "import FILE... [--out DIR] [--name TITLE] [--author NAME] [--json]", "turn audio files into songs of your own library", RunImport},
@@ -34,8 +34,8 @@ static void PrintEnvironment() {
       "\nEnvironment:\n"
       "  TEMPOTRAIL_DATA_DIR    the persistent data folder (as --data-dir)\n"
       "  TEMPOTRAIL_ASSETS_DIR  the shipped assets folder\n"
-      "  TEMPOTRAIL_<SETTING>   overrides a setting of %s (an empty value\n"
-      "                         overrides nothing):\n",
+      "  TEMPOTRAIL_<SETTING>   overrides a setting (an empty value overrides nothing) of\n"
+      "                         %s:\n",
       file.c_str());
   auto text = engine::ReadTextFile(file);
   nlohmann::json settings = engine::ParseJson(text.value_or(""));
@@ -56,9 +56,9 @@ static void PrintHelp() {
   std::printf(
       "Tempo Trail %s - hop along the beat.\n\n"
       "Usage:\n"
-      "  tempotrail [--headless [--size WxH]] [--frames N] [--stats]\n"
+      "  tempotrail [--headless] [--size WxH] [--frames N] [--stats]\n"
       "             [--screenshot PATH [--at SECONDS] [--screen NAME]]\n"
-      "             [--ui-log] [--ui-tree PATH] [--render-test] [--print-steering] [--data-dir DIR] [--seed N]\n",
+      "             [--ui-log] [--ui-tree PATH] [--render-test] [--sample NAME] [--print-steering] [--data-dir DIR] [--seed N]\n",
       TT_VERSION);
   for (const auto& c : Commands()) std::printf("  tempotrail %s\n", c.usage);
   std::printf(
@@ -66,7 +66,8 @@ static void PrintHelp() {
       "  --headless       run without a window or sound device\n"
       "                   (in the window: Escape goes back, and quits on the home screen;\n"
       "                   closing the window quits; F11 toggles full screen)\n"
-      "  --size WxH       the virtual screen of --headless in pixels (default 1080x2160)\n"
+      "  --size WxH       the screen in pixels: the virtual one of --headless (default\n"
+      "                   1080x2160) or the window's (default 540x1080)\n"
       "  --frames N       stop after N frames (a fixed 1/60 s step when headless)\n"
       "  --stats          print draw calls, triangles, frame CPU time percentiles and the\n"
       "                   audio clock error at exit\n"
@@ -79,6 +80,8 @@ static void PrintHelp() {
       "  --screen NAME    with --screenshot: --at counts the seconds the screen NAME (UIHome,\n"
       "                   UIRevive...) has been on top instead of the run's level time\n"
       "  --render-test    show a small fixed scene that exercises the renderer\n"
+      "  --sample NAME    show a page of the game's look instead: 'theme' (type, panels,\n"
+      "                   buttons, icons) or 'characters' (the five, idling)\n"
       "  --print-steering print a line a frame: the run's state, level time and the\n"
       "                   character's lateral position\n"
       "  --data-dir DIR   the persistent data folder (default $XDG_DATA_HOME/tempotrail;\n"

@@ -39,9 +39,11 @@ double LevelTime() {
   return c->PlayingTime;
 }
 
-std::unique_ptr<WindowLoop> WindowLoop::Open() {
+std::unique_ptr<WindowLoop> WindowLoop::Open(std::optional<glm::ivec2> size) {
   std::string error;
-  auto window = engine::Window::Open({}, error);
+  engine::WindowOptions options;
+  if (size) options.width = size->x, options.height = size->y;
+  auto window = engine::Window::Open(options, error);
   if (!window) {
     std::fprintf(stderr, "tempotrail: %s (try --headless)\n", error.c_str());
     return nullptr;

@@ -25,7 +25,8 @@ double LevelTime();
 class WindowLoop {
  public:
   // Opens the window and its renderer; null after printing why not.
-  static std::unique_ptr<WindowLoop> Open();
+  // size: the window's pixels (else the window's default, 540x1080).
+  static std::unique_ptr<WindowLoop> Open(std::optional<glm::ivec2> size = std::nullopt);
   ~WindowLoop();
 
   // Gives the renderer, the SDL sound device and (unless something else drives the input, as the

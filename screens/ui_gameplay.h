@@ -27,6 +27,8 @@ class UIGameplay : public KivBaseUI {
 
   void Initialize() override;
   void ShowOther() override;
+  // The back key leaves the run as the back button does.
+  void OnBackKey() override { OnBackButtonClick(); }
 
   void OnStartGameplay(const Payload& payload);
   void OnTimerGameplay(const Payload& payload);

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/settings.h"
 #include "flow/game_initialize.h"
 #include "framework/core/event_id.h"
 #include "framework/core/event_manager.h"
@@ -29,6 +30,8 @@ void GamePreferences::CreateKivPref() {
   RatedGame = std::make_unique<KivBoolPref>("GamePref_RatedGame", config->RatedGame, false);
   CoinPlayer = std::make_unique<KivIntPref>("GamePref_CoinPlayer", config->CoinPlayer, true);
   Sensitivity = std::make_unique<KivFloatPref>("GamePref_Sensitivity", config->Sensitivity, false);
+  ReducedMotion = std::make_unique<KivBoolPref>(
+      "GamePref_ReducedMotion", engine::Settings::String("reducedMotion").value_or("false") == "true", false);
   FirstPlay->SetupEventDispatcher(std::string(KivEventID::FirstPlay));
   PlayerRenderID->SetupEventDispatcher(std::string(KivEventID::PlayerRenderID));
   CoinPlayer->SetupEventDispatcher(std::string(KivEventID::CoinPlayer));
@@ -40,6 +43,9 @@ void GamePreferences::SetMap() {
   do {
     map = engine::Random::Range(1, 4);
   } while (map == self->PlayingMapID);
+  // A fixed map (1 to 3) for looking at one map's scenery, as the gallery does.
+  if (const auto fixed = engine::Settings::Integer("mapType"); fixed && *fixed >= 1 && *fixed <= 3)
+    map = static_cast<int>(*fixed);
   self->PlayingMapID = map;
   KivEventManager::EmitEvent(KivEventID::MapType, Payload(map));
 }

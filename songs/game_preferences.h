@@ -16,6 +16,8 @@ class GamePreferences : public KivMonoSingleton<GamePreferences> {
   static inline std::unique_ptr<KivBoolPref> RatedGame;
   static inline std::unique_ptr<KivIntPref> CoinPlayer;
   static inline std::unique_ptr<KivFloatPref> Sensitivity;
+  // Fewer particles, no camera kick and no scrolling text; defaults to the "reducedMotion" setting.
+  static inline std::unique_ptr<KivBoolPref> ReducedMotion;
 
   int PlayingMapID = 0;   // 0 until the first pick
   int CountRateGame = 0;  // finished runs since the last rating prompt

@@ -56,6 +56,7 @@ void BuildDragHint(UIGameplay* screen, engine::GameObject* root) {
 UIGameplay* BuildUIGameplay(engine::GameObject* parent) {
   auto* root = ui::Fill("UIGameplay", parent);
   auto* screen = root->AddComponent<UIGameplay>();
+  screen->CanBackWhenShowing = true;
   ui::Label("ScoreCaption", root, {0.5f, 1}, {0, -90}, {600, 60}, "SCORE", 44)->color = ui::Colors().textDim;
   screen->ScoreText = ui::Label("ScoreText", root, {0.5f, 1}, {0, -190}, {800, 140}, "0", 120);
   screen->Timer = ui::Label("Timer", root, {0.5f, 0.5f}, {0, 200}, {400, 300}, "3", 260);

@@ -2,6 +2,7 @@
 
 #include "arena/arena_controller.h"
 #include "arena/arena_path_controller.h"
+#include "content/looks/drop_kick.h"
 #include "content/looks/map_schemes.h"
 #include "content/prefabs/character_prefab.h"
 #include "content/prefabs/map_prefab.h"
@@ -18,6 +19,7 @@
 #include "gameplay/audio_controller.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/map_controller.h"
+#include "gameplay/map_environment.h"
 #include "gameplay/player_action_controller.h"
 #include "gameplay/player_anim_controller.h"
 #include "gameplay/player_controller.h"
@@ -150,7 +152,14 @@ GameplayController* BuildGameplayTemplate(engine::GameObject* parent) {
   backdrop->rectTransform()->anchorMin = glm::vec2(0);
   backdrop->rectTransform()->anchorMax = glm::vec2(1);
   backdrop->rectTransform()->sizeDelta = glm::vec2(0);
-  for (const MapLook& look : MapLooks()) map->MapColorControllers.push_back(BuildMap(mapObject, backdrop, look, lens));
+  auto* kick = mainCamera->AddComponent<DropKick>();
+  kick->Lens = lens;
+  for (const MapLook& look : MapLooks()) {
+    MapColorController* colors = BuildMap(mapObject, backdrop, look, lens);
+    kick->Cues.push_back(colors->MapEnvironment->HighLightFX.front());
+    kick->Cues.push_back(colors->MapEnvironment->ChangeColorFX);
+    map->MapColorControllers.push_back(colors);
+  }
   controller->MapController = map;
   return controller;
 }

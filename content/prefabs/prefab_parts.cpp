@@ -1,7 +1,9 @@
 #include "content/prefabs/prefab_parts.h"
 
+#include <algorithm>
 #include <map>
 
+#include "content/looks/motion.h"
 #include "engine/core/transform.h"
 #include "framework/fade/fade_mesh_renderer.h"
 #include "framework/fade/fade_particle_renderer.h"
@@ -41,11 +43,13 @@ engine::ParticleSystem* AddEffect(engine::GameObject* parent, std::string name, 
   ps->main.startColor = look.color;
   ps->main.loop = look.loop;
   ps->main.duration = look.duration;
-  ps->main.maxParticles = look.maxParticles;
+  // Reduced motion keeps a share of every effect's particles.
+  const float share = ParticleShare();
+  ps->main.maxParticles = std::max(1, static_cast<int>(static_cast<float>(look.maxParticles) * share));
   ps->main.startLifetime = look.lifetime;
   ps->main.startSize = look.size;
   ps->main.playOnAwake = false;
-  ps->emission.rateOverTime = engine::MinMaxCurve::Constant(look.rate);
+  ps->emission.rateOverTime = engine::MinMaxCurve::Constant(look.rate * share);
   go->SetActive(false);
   return ps;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/selectable.h"
+#include "framework/ui/base_ui_controller.h"
 #include "framework/ui/ui_automation.h"
 
 namespace game {
@@ -22,6 +23,8 @@ bool KivBaseUI::CanClick() {
 }
 
 void KivBaseUI::Initialize() { IsInitialized = true; }
+
+void KivBaseUI::OnBackKey() { KivBaseUIController::PopScreen(); }
 
 void KivBaseUI::Show() {
   if (IsShow) return;

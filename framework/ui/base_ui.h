@@ -36,6 +36,9 @@ class KivBaseUI : public engine::Behaviour {
   virtual void Hide();
   virtual void ShowOther() {}
   virtual void HideOther() {}
+  // The back key while this screen is on top and CanBackWhenShowing: pops it. A screen whose
+  // way back is more than a pop (leaving a run) does that instead.
+  virtual void OnBackKey();
 
   // Sets SafePanel's anchors to the screen's safe area; leaves them when the area is unusable.
   void FitSafeArea();

@@ -85,7 +85,7 @@ void KivBaseUIController::BatchedUpdate() {
   if (!IsLiveInstance() || !engine::Input::backKeyDown()) return;
   if (UIStack.size() < 2) return;
   KivBaseUI* top = UIStack.back().Get();
-  if (top && top->CanBackWhenShowing) PopScreen();
+  if (top && top->CanBackWhenShowing) top->OnBackKey();
 }
 
 }  // namespace game

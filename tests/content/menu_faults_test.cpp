@@ -230,3 +230,13 @@ TEST(MenuFaults, ASlowSongServerKeepsTheLoadingScreenDrawnWithItsBarRising) {
   EXPECT_TRUE(loading->gameObject()->activeInHierarchy());
   EXPECT_TRUE(loading->LoadingProgress->gameObject()->activeInHierarchy());
 }
+
+TEST(MenuFaults, TheBackKeyInARunLeavesItAsTheBackButtonDoes) {
+  tt::test::TempDir data;
+  GameSession game(data.path());
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay" && game.Run(); }, 10));
+  game.StepSeconds(1);
+  game.input().PressBack();
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Run(); }, 5));
+  EXPECT_EQ(game.Screens(), std::vector<std::string>{"UIHome"});
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
@@ -58,6 +60,10 @@ TEST(MenuLoop, FirstLaunchRunsAtOnceThenReviveEndgameHomeAndTheSecondLaunchShows
     for (auto* star : endgame->Stars) lit += star->FillObject->activeSelf();
     EXPECT_EQ(lit, UIEndgame::StarsForRank(GameplayStatus::CurrentRank));
     EXPECT_TRUE(game.Widget("UIEndgame/Buttons/NextButton"));
+    // The song's analytics event, as the local analytics service wrote it.
+    std::ifstream events(data.path() / "analytics.jsonl");
+    const std::string logged((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("\"Song_Demo_Neon_Skyline________\""), std::string::npos) << logged.substr(0, 400);
 
     ASSERT_TRUE(game.Tap("UIEndgame/Buttons/HomeButton"));
     ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Run(); }, 5));
