@@ -13,8 +13,10 @@ class HeardClock {
   // (osu-framework's InterpolatingFramedClock allows the same).
   static constexpr double kSnapSeconds = 2.0 / 60.0;
   // Half-life of the remaining error. Callback jitter is ~1 ms; at this half-life such an error
-  // bends the clock's rate by ~1.4 % for a few frames, which no one sees or hears.
-  static constexpr double kDecayHalfLife = 0.05;
+  // bends the clock's rate by ~3.5 % for a frame or two, which no one sees or hears. A busy
+  // machine wakes a driver late, and the lateness stays in its later reports; a longer half-life
+  // would trail them (at 50 ms the error measured against the reports was half as large again).
+  static constexpr double kDecayHalfLife = 0.02;
 
   // What the device last said: at time `at` the listener was hearing `position` (seconds of
   // output), and nothing beyond `limit` (the end of what had been rendered) can be heard yet.

@@ -14,7 +14,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/resources.h"
 #include "engine/input/input_simulator.h"
-#include "gameplay/autoplay_run.h"
+#include "flow/autoplay_run.h"
 #include "gameplay/gameplay_controller.h"
 #include "run/gameplay_config_fields.h"
 #include "songs/song_info.h"
@@ -59,8 +59,10 @@ class SongMemorySoak : public tt::test::SongsTest {
     engine::Resources::SetRoot(tt::test::AssetsDir() / "resources");
     engine::FileSystem::SetStreamingAssetsPath(tt::test::AssetsDir());
     // The songs the server offers, as if downloaded before.
+    const fs::path served = fs::path(TT_BINARY_DIR) / "songserver";
+    ASSERT_TRUE(fs::is_directory(served)) << "the build has not made the shipped songs: " << served;
     fs::create_directories(data.path() / "Musics");
-    for (const auto& e : fs::directory_iterator(fs::path(TT_BINARY_DIR) / "songserver"))
+    for (const auto& e : fs::directory_iterator(served))
       fs::copy_file(e.path(), data.path() / "Musics" / e.path().stem());
     GameplayStatus::Reset();
     GameplayConfigFields::ResetInstance();
