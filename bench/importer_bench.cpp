@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 #include <zip.h>
 
 #include "importer/audio_decoder.h"
@@ -34,10 +35,11 @@ std::string ShippedOgg() {
   return ogg;
 }
 
+// "perAudioMinute": seconds of CPU per minute of audio (the time of one iteration over its minutes).
 void PerMinute(benchmark::State& state, double seconds) {
   state.counters["audioMinutes"] = seconds / 60;
-  state.counters["msPerAudioMinute"] = benchmark::Counter(seconds / 60 * 1000 * static_cast<double>(state.iterations()),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["perAudioMinute"] = benchmark::Counter(seconds / 60 * static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Decode(benchmark::State& state) {
@@ -65,5 +67,16 @@ void BM_EncodeFull(benchmark::State& state) {
   PerMinute(state, audio.pcm.Seconds());
 }
 BENCHMARK(BM_EncodeFull)->Unit(benchmark::kMillisecond);
+
+// The whole road as `tempotrail import` runs it, packages left in memory.
+void BM_ImportWhole(benchmark::State& state) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("tempotrail-bench-import-" + std::to_string(::getpid()) + ".ogg");
+  std::ofstream(file, std::ios::binary) << ShippedOgg();
+  double seconds = 0;
+  for (auto _ : state) seconds = importer::ImportSong({file, "t", "a", 3600, {}}).analysis.length;
+  std::filesystem::remove(file);
+  PerMinute(state, seconds);
+}
+BENCHMARK(BM_ImportWhole)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,8 +14,8 @@ constexpr size_t kMinSectionBars = 2;
 // A hit is strong when it comes close to the loudest hits near it and rises over what came just
 // before it; hits off the beat must stand out more to earn a tile.
 constexpr double kNearSeconds = 2.0;
-constexpr double kBeatBelowLoudest = 8.0, kBeatMinRise = 3.0;      // dB
-constexpr double kOffBeatBelowLoudest = 8.0, kOffBeatMinRise = 3.0;  // dB
+constexpr double kBeatBelowLoudest = 6.0, kBeatMinRise = 3.0;     // dB
+constexpr double kOffBeatBelowLoudest = 6.0, kOffBeatMinRise = 3.0;  // dB
 constexpr double kDemoSeconds = 32.0;
 constexpr int kDemoLeadBars = 4;
 
@@ -219,7 +219,8 @@ songsynth::OnsetLevel MakeLevel(const MusicAnalysis& a, const std::vector<Sectio
         for (size_t bar = s.firstBar; bar < s.firstBar + s.bars; bar += 4) {
           double at = a.bars[bar].start;
           int k = tileFrom(std::max(at, from), std::min(a.bars[bar].end, to));
-          if (k >= 0) level.tiles[static_cast<size_t>(k)].dropBeat = 1;
+          // Only tiles inside the highlight: tileFrom allows a hit played a little early.
+          if (k >= 0 && taken[static_cast<size_t>(k)] >= from - kSameTime) level.tiles[static_cast<size_t>(k)].dropBeat = 1;
         }
       }
     }

@@ -36,7 +36,7 @@ struct MusicAnalysis {
 // The onset detector's settings (tuned on our own songs, whose true hits are known).
 struct OnsetParams {
   const char* method = "hfc";
-  double threshold = 0.3;
+  double threshold = 0.2;
   double minInterval = 0.05;  // seconds
   double silenceDb = -70;
 };

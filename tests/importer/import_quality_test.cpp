@@ -59,6 +59,9 @@ TEST(ImportQuality, TilesFollowTheComposedHitsOfEveryShippedSong) {
     auto sections = importer::FindSections(a.bars);
     auto x = importer::FullExcerpt(a);
     auto level = importer::MakeLevel(a, sections, x, "t", "a");
+    auto read = tt::test::ReadOnsetText(songsynth::OnsetText(level));
+    ASSERT_TRUE(read.error.empty()) << s.name << ": " << read.error;
+    EXPECT_EQ(tt::test::LevelRuleBreaches(*read.level), std::vector<std::string>{}) << s.name;
     std::vector<double> found;
     for (const auto& t : level.tiles) found.push_back(t.time + x.from);
     auto score = tt::test::ScoreOnsets(TrueTiles(*raw.data), found, 0.05);
