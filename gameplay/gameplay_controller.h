@@ -8,7 +8,6 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/ref.h"
 #include "engine/tween/tween.h"
-#include "flow/audio_ux_controller.h"
 #include "framework/core/batch_service.h"
 #include "framework/core/event_manager.h"
 #include "level/game_music_data.h"
@@ -36,8 +35,9 @@ class GameplayController : public BatchedBehaviour {
   // The length of the opening colour show, in seconds, and when its three colours come.
   static constexpr float kFirstChangeColorDuration = 3.5f;
 
-  // The one vibration of a colour change or a fall (tests put a recorder in its place).
-  static inline std::function<void()> PlayVibration = [] { AudioUXController::PlayVibration(); };
+  // The one vibration of a colour change or a fall: the game plugs in the sound-effects controller
+  // (tests put a recorder in its place).
+  static inline std::function<void()> PlayVibration;
 
   float SeekTime = 0;
   float BeatDuration = 0;

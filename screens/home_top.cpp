@@ -19,6 +19,10 @@
 #include "songs/achievement_controller.h"
 #include "songs/game_preferences.h"
 #include "songs/song_controller.h"
+#include "screens/coin_count_up.h"
+#include "screens/ui_reward.h"
+#include "screens/ui_setting.h"
+#include "framework/ui/base_ui_controller.h"
 
 namespace game {
 
@@ -80,13 +84,15 @@ bool HomeTop::CanClick() {
 
 void HomeTop::OpenScreen(const char* screen) { engine::Log::Info(std::string("HomeTop: ") + screen + " is not built yet"); }
 
+template <class Screen>
+void HomeTop::Open(const char* name) {
+  if (CanClick() && !KivBaseUIController::PushScreen<Screen>())
+    engine::Log::Warning(std::string("HomeTop: no ") + name + " screen in this scene");
+}
+
 void HomeTop::OnCoinButtonClick() { CanClick(); }
-void HomeTop::OnSettingButtonClick() {
-  if (CanClick()) OpenScreen("UISetting");
-}
-void HomeTop::OnRewardButtonClick() {
-  if (CanClick()) OpenScreen("UIReward");
-}
+void HomeTop::OnSettingButtonClick() { Open<UISetting>("UISetting"); }
+void HomeTop::OnRewardButtonClick() { Open<UIReward>("UIReward"); }
 void HomeTop::OnAchievementButtonClick() {
   if (CanClick()) OpenScreen("UIAchievement");
 }
@@ -94,26 +100,7 @@ void HomeTop::OnSelectButtonClick() {
   if (CanClick()) OpenScreen("UISelectPlayer");
 }
 
-void HomeTop::OnCoinPlayerChanged(const Payload&) {
-  if (!CoinButtonText || !CoinButtonText->MainText) return;
-  const int endCoin = Coins();
-  const int startCoin = KivFuncString::ParseInt(CoinButtonText->MainText->text);
-  _tweenCoinButtonText.Kill(false);
-  KivMaskText* label = CoinButtonText;
-  const auto show = [label](int coins) { label->UpdateText(std::to_string(coins)); };
-  _tweenCoinButtonText =
-      KivValueTweenAction::AddValueTweenAction(
-          0, 1, 1.0f, [show, startCoin] { show(startCoin); },
-          [show, startCoin, endCoin](float p) {
-            const double span = static_cast<double>(endCoin) - startCoin;
-            show(static_cast<int>(std::floor(std::clamp(p, 0.0f, 1.0f) * span + startCoin)));
-          },
-          [show, label, endCoin] {
-            show(endCoin);
-            label->Play();
-          })
-          .SetLink(this);
-}
+void HomeTop::OnCoinPlayerChanged(const Payload&) { CountCoinsUp(CoinButtonText, _tweenCoinButtonText, this); }
 
 void HomeTop::OnCoinPlayerNotEnough(const Payload&) {
   if (!CoinButtonEffect) return;

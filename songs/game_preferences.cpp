@@ -5,9 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
-#include "flow/game_initialize.h"
 #include "framework/core/event_id.h"
 #include "framework/core/event_manager.h"
+#include "framework/core/game_initialize.h"
 #include "songs/game_preference_config.h"
 
 namespace game {

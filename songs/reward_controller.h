@@ -1,6 +1,7 @@
 #pragma once
 // RewardController: builds the rewards from their data and, once at creation, makes the daily ones
-// available again when the calendar day (month and day of the month) differs from the last reset.
+// available again when the calendar day (month and day of the month) differs from the last reset
+// and lies after it: a clock set back never pays a day's rewards twice.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +14,10 @@ namespace game {
 struct CalendarDate {
   int day = 1;    // of the month, 1-31
   int month = 1;  // 1-12
+  int year = 0;   // e.g. 2026; 0 when unknown
+
+  // Whether this date comes before other (only when both years are known).
+  bool Before(const CalendarDate& other) const;
 };
 
 // The device's local date.
@@ -26,6 +31,7 @@ class RewardController : public KivMonoSingleton<RewardController> {
   static inline std::vector<std::unique_ptr<Reward>> Rewards;
   static inline std::unique_ptr<KivIntPref> LastDayDailyReward;
   static inline std::unique_ptr<KivIntPref> LastMonthDailyReward;
+  static inline std::unique_ptr<KivIntPref> LastYearDailyReward;
   static inline std::unique_ptr<KivBoolPref> GettedDailyReward;
 
   // Where today's date comes from; tests put a fixed date here.

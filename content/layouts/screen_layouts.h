@@ -10,6 +10,8 @@ class UIEndgame;
 class UIGameplay;
 class UILoading;
 class UIRevive;
+class UIReward;
+class UISetting;
 }  // namespace game
 
 namespace game::content {
@@ -19,6 +21,8 @@ UILoading* BuildUILoading(engine::GameObject* parent);
 UIGameplay* BuildUIGameplay(engine::GameObject* parent);
 UIRevive* BuildUIRevive(engine::GameObject* parent);
 UIEndgame* BuildUIEndgame(engine::GameObject* parent);
+UISetting* BuildUISetting(engine::GameObject* parent);
+UIReward* BuildUIReward(engine::GameObject* parent);
 // The end-game screen's song card (its template; the screen copies it on every show).
 SongEndgame* BuildSongCard(engine::GameObject* parent);
 

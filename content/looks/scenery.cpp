@@ -41,6 +41,9 @@ class Builder {
 
   void Piece(Role role, const char* mesh, glm::vec3 at, glm::vec3 scale, float follow, float bob = 0) {
     auto* r = AddMesh(_root, "Piece", mesh, _scenery.materials[role], at, scale);
+    // Glows add up in any order: drawn first among the blended items they stay one batch instead
+    // of interleaving with particles by distance.
+    if (role == kLampLight || role == kSkyLight) r->sortingOrder = kGlowSortingOrder;
     _scroll->Pieces.push_back({r->transform(), at, follow, bob});
   }
 

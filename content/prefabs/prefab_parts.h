@@ -16,6 +16,10 @@
 
 namespace game::content {
 
+// The sorting order of additive glows: before the other blended items, so they batch together
+// (added light looks the same in any order).
+inline constexpr int kGlowSortingOrder = -1;
+
 // One shared material per look, so renderers of the same colour batch together.
 std::shared_ptr<engine::Material> SharedMaterial(const std::string& name, const engine::Color& color,
                                                  const std::string& shader = "lit");

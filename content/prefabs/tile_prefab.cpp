@@ -36,6 +36,7 @@ void AddSlab(engine::MeshRenderer* body, const std::string& name, const engine::
   auto halo = SharedMaterial(name + " Halo", Dim(color, 0.5f), "Unlit Additive");
   halo->texture = "particle";
   auto* glow = AddMesh(go, "Halo", "quad", halo, {0, -0.6f, 0}, {2.6f, 2.6f, 1});
+  glow->sortingOrder = kGlowSortingOrder;
   glow->transform()->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
 }
 
@@ -54,6 +55,7 @@ void AddFaceFrame(engine::ParticleSystem* face, const std::string& name, const e
   auto halo = SharedMaterial(name + " Glow", Dim(color, glow), "Unlit Additive");
   halo->texture = "particle";
   auto* g = AddMesh(go, "Glow", "quad", halo, {0, -0.6f, 0}, glm::vec3(kTileWidth * 3.4f, kTileWidth * 3.4f, 1));
+  g->sortingOrder = kGlowSortingOrder;
   g->transform()->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include "flow/audio_ux_controller.h"
 #include "flow/deferred_action_controller.h"
 #include "flow/scene_loader_controller.h"
+#include "gameplay/gameplay_controller.h"
 #include "services/ads_bridge.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
@@ -46,6 +47,8 @@ void BuildGameSingletons() {
   if (Missing<SongController>()) Persistent("SongController")->AddComponent<SongController>();
   if (Missing<AudioBGMController>()) Persistent("AudioBGMController")->AddComponent<AudioBGMController>();
   if (Missing<AudioUXController>()) Persistent("AudioUXController")->AddComponent<AudioUXController>();
+  // The run's vibration is the sound-effects controller's (the run sits below it and cannot call it).
+  GameplayController::PlayVibration = [] { AudioUXController::PlayVibration(); };
   if (Missing<AdsBridge>()) {
     auto* ads = Persistent("AdsBridge");
     ads->AddComponent<AdsManager>();

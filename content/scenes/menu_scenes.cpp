@@ -20,6 +20,8 @@
 #include "screens/ui_gameplay.h"
 #include "screens/ui_loading.h"
 #include "screens/ui_revive.h"
+#include "screens/ui_reward.h"
+#include "screens/ui_setting.h"
 #include "songs/game_preferences.h"
 
 namespace game::content {
@@ -89,7 +91,9 @@ void RegisterMainScene() {
                                        BuildUILoading(canvas),
                                        BuildUIGameplay(canvas),
                                        BuildUIRevive(canvas),
-                                       BuildUIEndgame(canvas)};
+                                       BuildUIEndgame(canvas),
+                                       BuildUISetting(canvas),
+                                       BuildUIReward(canvas)};
     // Last, so every screen exists when the controller initialises them.
     auto* controller = canvas->AddComponent<KivBaseUIController>();
     for (KivBaseUI* screen : screens) controller->UIScreens.emplace_back(screen);

@@ -1,5 +1,5 @@
 // Whole runs of the gameplay scene played by the autoplay bot through simulated drags.
-#include "gameplay/autoplay_run.h"
+#include "flow/autoplay_run.h"
 
 #include <gtest/gtest.h>
 

@@ -104,7 +104,7 @@ TEST_F(HomeTest, TopBarClicksPassTheClickGateOnce) {
   engine::LogCapture log;
   const auto accepted = [&] {
     int n = 0;
-    for (const auto& line : log.Lines()) n += line.text.find("is not built yet") != std::string::npos;
+    for (const auto& line : log.Lines()) n += line.text.find("HomeTop: ") != std::string::npos;  // the screen is not in this scene
     return n;
   };
   for (const char* button : {"SettingButton", "RewardButton", "AchievementButton", "SelectButton"}) {

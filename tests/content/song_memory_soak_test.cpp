@@ -15,7 +15,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
 #include "engine/input/input_simulator.h"
-#include "gameplay/autoplay_run.h"
+#include "flow/autoplay_run.h"
 #include "gameplay/gameplay_controller.h"
 #include "run/gameplay_config_fields.h"
 #include "songs/song_info.h"

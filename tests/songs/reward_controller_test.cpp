@@ -82,6 +82,33 @@ TEST_F(RewardTest, OnlyADifferentMonthOrDayResetsTheDailyRewards) {
   }
 }
 
+TEST_F(RewardTest, AClockSetBackPaysNoDayTwice) {
+  struct Case {
+    CalendarDate next;
+    bool reset;
+  } cases[] = {
+      {{13, 3, 2026}, false},  // a day back
+      {{14, 3, 2025}, false},  // a year back on the same date
+      {{1, 1, 2027}, true},    // the new year comes after December
+      {{15, 3, 2026}, true},
+  };
+  for (const auto& c : cases) {
+    engine::PreferenceStore::DeleteAll();
+    Launch({14, 3, 2026});
+    TakeAll();
+    Launch(c.next);
+    EXPECT_EQ(Get(4).RewardGetted.GetValue(), !c.reset) << c.next.day << "/" << c.next.month << "/" << c.next.year;
+    EXPECT_EQ(RewardController::GettedDailyReward->GetValue(), !c.reset);
+  }
+  // Back to the real date after a set-back launch: still nothing to claim again.
+  engine::PreferenceStore::DeleteAll();
+  Launch({14, 3, 2026});
+  TakeAll();
+  Launch({12, 3, 2026});
+  Launch({14, 3, 2026});
+  EXPECT_TRUE(Get(4).RewardGetted.GetValue());
+}
+
 TEST_F(RewardTest, RewardsWithTheSameIdShareOneFlag) {
   RewardController::Today = [] { return CalendarDate{1, 1}; };
   world = std::make_unique<tt::test::TestWorld>();

@@ -1,4 +1,4 @@
-#include "gameplay/autoplay_run.h"
+#include "flow/autoplay_run.h"
 
 #include <cstdio>
 #include <optional>

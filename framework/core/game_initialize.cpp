@@ -1,4 +1,4 @@
-#include "flow/game_initialize.h"
+#include "framework/core/game_initialize.h"
 
 #include <clocale>
 #include <locale>

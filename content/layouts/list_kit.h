@@ -1,0 +1,31 @@
+#pragma once
+// The secondary screens' common parts: a titled full-screen page with a back button and a coin
+// balance, a clipped vertical scrolling column for its entries, and an entry card.
+#include <string>
+
+#include "content/layouts/ui_kit.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+class KivMaskText;
+}
+
+namespace game::content::ui {
+
+inline constexpr float kEntryWidth = 960;
+
+// The title at the top centre and a round back button (named backName) at the top left.
+engine::Button* PageHeader(engine::GameObject* root, const std::string& title, const std::string& backName);
+// The coin balance pill at the top right; returns its number.
+KivMaskText* CoinPill(engine::GameObject* root);
+// A scrolling column filling root below the header (top inset) above bottom: returns the content
+// object, which stacks its children top to bottom.
+engine::GameObject* ScrollColumn(engine::GameObject* root, float top, float bottom);
+// An entry card of the given height, laid out by its column.
+engine::GameObject* EntryCard(engine::GameObject* parent, float height);
+
+}  // namespace game::content::ui

@@ -1,0 +1,76 @@
+// The rewards screen: one card per reward in a scrolling column, the balance at the top.
+#include <string>
+
+#include "content/layouts/list_kit.h"
+#include "content/layouts/screen_layouts.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+#include "framework/ui/mask_text.h"
+#include "screens/reward_display.h"
+#include "screens/ui_reward.h"
+
+namespace game::content {
+
+namespace {
+
+struct EntryLook {
+  const char* tag;
+  const char* caption;
+  ui::ButtonStyle style;
+  bool adIcon;
+};
+
+// One reward card: kind tag, description, the coins, and the claim button over a "CLAIMED" mark
+// that shows once the button is gone.
+engine::GameObject* BuildRewardEntry(engine::GameObject* parent, RewardTypeGet kind, const EntryLook& look) {
+  auto* card = ui::EntryCard(parent, 200);
+  auto* display = card->AddComponent<RewardDisplay>();
+  display->TypeGet = kind;
+  auto* tag = ui::Label("Tag", card, {0, 1}, {170, -45}, {280, 50}, look.tag, 34);
+  tag->color = ui::Colors().textDim;
+  tag->alignment = engine::TextAlignment::Left;
+  auto* description = ui::Centered("Description", card, {0, 0.5f}, {270, 5}, {480, 70});
+  ui::AddLabel(ui::Fill("Text", description), "", 48, ui::Colors().text);
+  display->Description = description->AddComponent<KivMaskText>();
+  display->CoinGetText = ui::Label("CoinGetText", card, {0, 0}, {170, 45}, {280, 60}, "", 48);
+  display->CoinGetText->color = ui::Colors().gold;
+  display->CoinGetText->alignment = engine::TextAlignment::Left;
+  auto* claimed = ui::Label("Claimed", card, {1, 0.5f}, {-160, 0}, {260, 80}, "CLAIMED", 44);
+  claimed->color = ui::Colors().success;
+  ui::ButtonSpec spec{.label = look.caption, .style = look.style, .size = {320, 120}, .hasIcon = look.adIcon,
+                      .icon = ui::Icon::Ad};
+  display->RewardButton = ui::AddButton(card, "RewardButton", spec);
+  auto* rt = display->RewardButton->gameObject()->rectTransform();
+  rt->anchorMin = rt->anchorMax = {1, 0.5f};
+  rt->anchoredPosition = {-180, 0};
+  display->ParticleSystem = ui::Centered("ClaimEffect", card, {1, 0.5f}, {-160, 0}, {10, 10})
+                                ->AddComponent<engine::ParticleSystem>();
+  display->ParticleSystem->main.loop = false;
+  display->ParticleSystem->main.playOnAwake = false;
+  return card;
+}
+
+KivPrefab Template(RewardTypeGet kind, EntryLook look) {
+  return {"Reward", [kind, look](engine::GameObject* parent) { return BuildRewardEntry(parent, kind, look); }};
+}
+
+}  // namespace
+
+UIReward* BuildUIReward(engine::GameObject* parent) {
+  auto* root = ui::Fill("UIReward", parent);
+  ui::Backdrop(root, ui::Colors().ink);
+  auto* screen = root->AddComponent<UIReward>();
+  screen->BackButton = ui::PageHeader(root, "REWARDS", "BackButton");
+  screen->CoinText = ui::CoinPill(root);
+  screen->ContentScroller = ui::ScrollColumn(root, 280, 40);
+  screen->FreeRewardDisplayTemplate = Template(RewardTypeGet::Free, {"FREE GIFT", "CLAIM", ui::ButtonStyle::Gold, false});
+  screen->ADSRewardDisplayTemplate = Template(RewardTypeGet::ADS, {"WATCH A VIDEO", "VIDEO", ui::ButtonStyle::Secondary, true});
+  screen->DailyRewardDisplayTemplate = Template(RewardTypeGet::Daily, {"EVERY DAY", "CLAIM", ui::ButtonStyle::Primary, false});
+  screen->UsingTweenShow = true;
+  screen->TweenUIShow = ui::FadeGroup(root, 0.2f);
+  return screen;
+}
+
+}  // namespace game::content

@@ -1,0 +1,36 @@
+#pragma once
+// UISetting: the settings screen — the sound, music and vibration switches, and back.
+#include "framework/prefs/prefs.h"
+#include "framework/ui/base_ui.h"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+class SettingButtonBase;
+
+class UISetting : public KivBaseUI {
+ public:
+  engine::Button* ButtonBack = nullptr;
+  SettingButtonBase* ButtonSound = nullptr;
+  SettingButtonBase* ButtonMusic = nullptr;
+  SettingButtonBase* ButtonVibration = nullptr;
+
+  void Initialize() override;
+  // The switches show the stored values each time the screen opens.
+  void ShowOther() override;
+  void OnButtonBackClick();
+  void OnButtonSoundClick(bool value);
+  void OnButtonMusicClick(bool value);
+  void OnButtonVibrationClick(bool value);
+
+ private:
+  // Stores the switch's value (the preference's event does the rest) and slides it; a click the
+  // gate refuses puts the switch back and stores nothing.
+  void Switch(SettingButtonBase* button, KivBoolPref* pref, bool value);
+  void Refresh();
+};
+
+}  // namespace game
