@@ -12,6 +12,7 @@
 
 #include "content/scenes/gameplay_scene.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/core/ref.h"
 #include "engine/core/resources.h"
 #include "engine/input/input_simulator.h"
 #include "flow/autoplay_run.h"
@@ -92,19 +93,19 @@ class SongMemorySoak : public tt::test::SongsTest {
     options.skill = AutoplayBot::Skill::Sloppy;
     options.seed = static_cast<uint64_t>(seed);
     // Long enough to play past the start; a whole song each time would only take longer.
-    options.onRunSetUp = [&](GameplayController& c) { run = &c; };
+    options.onRunSetUp = [&](GameplayController& c) { run = &c; };  // a stale one tests empty
     options.frame = [&] {
       world.Step(1.0 / 60.0);
       return !run || run->PlayingTime < 20;
     };
     const AutoplayResult r = AutoplayRun::Play(world.world(), input, options);
     ASSERT_TRUE(r.error.empty()) << r.error;
-    run = nullptr;
+    run = {};
     world.Steps(3);  // unloads complete on the async step
   }
 
   engine::InputSimulator& input = engine::InputSimulator::Install(world.world());
-  GameplayController* run = nullptr;
+  engine::Ref<GameplayController> run;
   std::vector<std::weak_ptr<engine::AudioClip>> loaded;
 };
 
