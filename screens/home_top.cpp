@@ -20,6 +20,7 @@
 #include "songs/game_preferences.h"
 #include "songs/song_controller.h"
 #include "screens/coin_count_up.h"
+#include "screens/ui_achievement.h"
 #include "screens/ui_reward.h"
 #include "screens/ui_setting.h"
 #include "framework/ui/base_ui_controller.h"
@@ -93,9 +94,7 @@ void HomeTop::Open(const char* name) {
 void HomeTop::OnCoinButtonClick() { CanClick(); }
 void HomeTop::OnSettingButtonClick() { Open<UISetting>("UISetting"); }
 void HomeTop::OnRewardButtonClick() { Open<UIReward>("UIReward"); }
-void HomeTop::OnAchievementButtonClick() {
-  if (CanClick()) OpenScreen("UIAchievement");
-}
+void HomeTop::OnAchievementButtonClick() { Open<UIAchievement>("UIAchievement"); }
 void HomeTop::OnSelectButtonClick() {
   if (CanClick()) OpenScreen("UISelectPlayer");
 }

@@ -10,6 +10,7 @@ class UIEndgame;
 class UIGameplay;
 class UILoading;
 class UIRevive;
+class UIAchievement;
 class UIReward;
 class UISetting;
 }  // namespace game
@@ -23,6 +24,7 @@ UIRevive* BuildUIRevive(engine::GameObject* parent);
 UIEndgame* BuildUIEndgame(engine::GameObject* parent);
 UISetting* BuildUISetting(engine::GameObject* parent);
 UIReward* BuildUIReward(engine::GameObject* parent);
+UIAchievement* BuildUIAchievement(engine::GameObject* parent);
 // The end-game screen's song card (its template; the screen copies it on every show).
 SongEndgame* BuildSongCard(engine::GameObject* parent);
 

@@ -20,6 +20,7 @@
 #include "screens/ui_gameplay.h"
 #include "screens/ui_loading.h"
 #include "screens/ui_revive.h"
+#include "screens/ui_achievement.h"
 #include "screens/ui_reward.h"
 #include "screens/ui_setting.h"
 #include "songs/game_preferences.h"
@@ -93,7 +94,8 @@ void RegisterMainScene() {
                                        BuildUIRevive(canvas),
                                        BuildUIEndgame(canvas),
                                        BuildUISetting(canvas),
-                                       BuildUIReward(canvas)};
+                                       BuildUIReward(canvas),
+                                       BuildUIAchievement(canvas)};
     // Last, so every screen exists when the controller initialises them.
     auto* controller = canvas->AddComponent<KivBaseUIController>();
     for (KivBaseUI* screen : screens) controller->UIScreens.emplace_back(screen);

@@ -1,0 +1,57 @@
+// The achievements screen: one card per goal in a scrolling column, the balance at the top.
+#include "content/layouts/list_kit.h"
+#include "content/layouts/screen_layouts.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+#include "framework/ui/mask_text.h"
+#include "screens/achievement_display.h"
+#include "screens/ui_achievement.h"
+
+namespace game::content {
+
+namespace {
+
+// One goal's card: description and coins, and the claim button over a "DONE" mark that shows
+// once the button is gone. The button's face reads CLAIM once the goal is complete, else LOCKED.
+engine::GameObject* BuildAchievementEntry(engine::GameObject* parent) {
+  auto* card = ui::EntryCard(parent, 170);
+  auto* display = card->AddComponent<AchievementDisplay>();
+  auto* description = ui::Centered("Description", card, {0, 0.5f}, {300, 25}, {560, 70});
+  ui::AddLabel(ui::Fill("Text", description), "", 44, ui::Colors().text);
+  display->Description = description->AddComponent<KivMaskText>();
+  display->CoinGetText = ui::Label("CoinGetText", card, {0, 0}, {170, 45}, {280, 60}, "", 44);
+  display->CoinGetText->color = ui::Colors().gold;
+  display->CoinGetText->alignment = engine::TextAlignment::Left;
+  ui::Label("Done", card, {1, 0.5f}, {-160, 0}, {260, 80}, "DONE", 44)->color = ui::Colors().success;
+  display->RewardButton = ui::Button("RewardButton", card, {1, 0.5f}, {-170, 0}, {280, 110}, "", ui::ButtonStyle::Gold);
+  auto* face = display->RewardButton->gameObject();
+  display->CompleteImage = ui::Fill("CompleteImage", face);
+  ui::AddLabel(display->CompleteImage, "CLAIM", 48, ui::Colors().ink);
+  display->NoneCompleteImage = ui::Fill("NoneCompleteImage", face);
+  ui::AddImage(display->NoneCompleteImage, ui::Colors().locked)->cornerRadius = 36;
+  ui::AddLabel(ui::Fill("Label", display->NoneCompleteImage), "LOCKED", 44, ui::Colors().textDim);
+  display->ParticleSystem = ui::Centered("ClaimEffect", card, {1, 0.5f}, {-170, 0}, {10, 10})
+                                ->AddComponent<engine::ParticleSystem>();
+  display->ParticleSystem->main.loop = false;
+  display->ParticleSystem->main.playOnAwake = false;
+  return card;
+}
+
+}  // namespace
+
+UIAchievement* BuildUIAchievement(engine::GameObject* parent) {
+  auto* root = ui::Fill("UIAchievement", parent);
+  ui::Backdrop(root, ui::Colors().ink);
+  auto* screen = root->AddComponent<UIAchievement>();
+  screen->BackButton = ui::PageHeader(root, "GOALS", "BackButton");
+  screen->CoinText = ui::CoinPill(root);
+  screen->ContentScroller = ui::ScrollColumn(root, 280, 40);
+  screen->AchievementDisplayTemplate = {"Achievement", &BuildAchievementEntry};
+  screen->UsingTweenShow = true;
+  screen->TweenUIShow = ui::FadeGroup(root, 0.2f);
+  return screen;
+}
+
+}  // namespace game::content
