@@ -14,6 +14,8 @@
 #include "engine/ui/text_label.h"
 #include "framework/ui/base_ui_controller.h"
 #include "gameplay/gameplay_controller.h"
+#include "services/ads_bridge.h"
+#include "services/pellar_bridge.h"
 #include "run/gameplay_status.h"
 #include "screens/ui_endgame.h"
 #include "screens/ui_loading.h"
@@ -239,4 +241,25 @@ TEST(MenuFaults, TheBackKeyInARunLeavesItAsTheBackButtonDoes) {
   game.input().PressBack();
   ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Run(); }, 5));
   EXPECT_EQ(game.Screens(), std::vector<std::string>{"UIHome"});
+}
+
+// Half a second into the end-game screen the interstitial is asked for; the bridge's interval
+// gate decides: none within the interval since the start, one once the interval is zero.
+TEST(MenuFaults, TheEndgameInterstitialShowsOnlyWhenTheBridgesIntervalAllowsIt) {
+  for (const bool allowed : {false, true}) {
+    SCOPED_TRACE(allowed ? "interval 0" : "interval 45 s");
+    tt::test::TempDir data;
+    GameSession game(data.path());
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay"; }, 10));
+    game.CloseAdIfShown();
+    ASSERT_FALSE(game.Widget("HouseAdPanel/CloseButton"));
+    if (allowed) {
+      AdsBridge::SetTimeShowAds(0);
+      PellarBridge::SetTimeShowAds(0);
+    }
+    game.ReachEndgame();
+    game.StepSeconds(1);
+    EXPECT_EQ(game.TopScreen(), "UIEndgame");
+    EXPECT_EQ(static_cast<bool>(game.Widget("HouseAdPanel/CloseButton")), allowed);
+  }
 }
