@@ -56,7 +56,8 @@ float Score(const UiRect& a, const UiRect& b, int axis, float sign) {
   const float gap = std::max(0.0f, sign > 0 ? b.min[axis] - a.max[axis] : a.min[axis] - b.max[axis]);
   const float side = std::max({0.0f, b.min[other] - a.max[other], a.min[other] - b.max[other]});
   // Off to the side costs more than far ahead: a move keeps to its row or column when it can.
-  return gap + 2 * side + 0.25f * std::abs(cb[other] - ca[other]) + 0.05f * std::abs(cb[axis] - ca[axis]);
+  // The middles only break ties (two tabs under one wide button).
+  return gap + 2 * side + 0.02f * std::abs(cb[other] - ca[other]) + 0.01f * std::abs(cb[axis] - ca[axis]);
 }
 
 }  // namespace
@@ -90,8 +91,10 @@ void UiNavigation::Gather() {
     const Selectable* s = NavigableSelectable(node.object);
     if (!s) continue;
     const UiRect visible = Intersect(node.VisibleBounds(), screenRect);
+    // Moves weigh what shows of a widget; one scrolled out of its list's view, where it would be.
     if (Reachable(node, visible))
-      _candidates.push_back({const_cast<GameObject*>(node.object), node.Bounds(), s->preferredFocus});
+      _candidates.push_back(
+          {const_cast<GameObject*>(node.object), Empty(visible) ? node.Bounds() : visible, s->preferredFocus});
   }
 }
 
@@ -105,11 +108,17 @@ const UiNode* UiNavigation::TopmostAt(glm::vec2 point) const {
 bool UiNavigation::Reachable(const UiNode& node, UiRect visible) const {
   auto* go = const_cast<GameObject*>(node.object);
   if (!Empty(visible)) {
-    const UiNode* top = TopmostAt(Centre(visible));
-    if (!top) return false;
-    auto* hit = const_cast<GameObject*>(top->object);
-    return EventSystem::GetEventHandler(hit, EventTriggerType::PointerClick) == go ||
-           EventSystem::GetEventHandler(hit, EventTriggerType::PointerDown) == go;
+    // Its middle and four points around it: a widget partly under a band or a badge still counts.
+    constexpr glm::vec2 kSamples[] = {{0.5f, 0.5f}, {0.5f, 0.2f}, {0.5f, 0.8f}, {0.2f, 0.5f}, {0.8f, 0.5f}};
+    for (glm::vec2 at : kSamples) {
+      const UiNode* top = TopmostAt(visible.min + at * visible.size());
+      if (!top) continue;
+      auto* hit = const_cast<GameObject*>(top->object);
+      if (EventSystem::GetEventHandler(hit, EventTriggerType::PointerClick) == go ||
+          EventSystem::GetEventHandler(hit, EventTriggerType::PointerDown) == go)
+        return true;
+    }
+    return false;
   }
   // Scrolled out of its list's view: it counts while the list's own view shows on top.
   const ScrollRect* list = ListAround(go);
