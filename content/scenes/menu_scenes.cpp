@@ -2,6 +2,7 @@
 
 #include "content/layouts/screen_layouts.h"
 #include "content/layouts/ui_kit.h"
+#include "content/looks/motion.h"
 #include "content/scenes/game_singletons.h"
 #include "content/ui/home_layout.h"
 #include "content/ui/menu_background.h"
@@ -62,6 +63,7 @@ void RegisterLoadingScene() {
 void RegisterMainScene() {
   engine::SceneManager::RegisterBuilder(SceneLoaderController::MainScene, [](engine::Scene&) {
     BuildGameSingletons();
+    ApplyMotionSetting();
     auto* canvas = CanvasRoot("Main Canvas", kMainCanvasOrder);
     ui::BuildMenuBackground(canvas);
     KivBaseUI* home = HomeScreen()(canvas);

@@ -52,7 +52,7 @@ ParticleSystem::Look ParticleSystem::LookOf(const Particle& p) const {
   return {{start.r * k.r, start.g * k.g, start.b * k.b, start.a * k.a}, p.startSize * (1 + (overLifetime.sizeEnd - 1) * age)};
 }
 
-void ParticleSystem::Emit(int count) { EmitAt(count, EmitterMatrix()); }
+void ParticleSystem::Emit(int count) { EmitAt(Thinned(count), EmitterMatrix()); }
 
 bool ParticleSystem::inCanvasSpace() const { return gameObject()->rectTransform() != nullptr; }
 
@@ -61,6 +61,14 @@ glm::mat4 ParticleSystem::EmitterMatrix() const {
   // screen and the cone's axis (+z) turns to the object's up, so an emitter "points" on screen.
   if (inCanvasSpace()) return glm::mat4(1.0f);
   return transform()->localToWorldMatrix();
+}
+
+int ParticleSystem::Thinned(int count) {
+  const float share = std::clamp(emissionShare, 0.0f, 1.0f);
+  if (share >= 1 || count <= 0) return count;
+  const float scaled = static_cast<float>(count) * share;
+  const int whole = static_cast<int>(scaled);
+  return whole + (_random.NextFloat() < scaled - static_cast<float>(whole) ? 1 : 0);
 }
 
 void ParticleSystem::EmitAt(int count, const glm::mat4& toWorld) {
@@ -106,13 +114,13 @@ void ParticleSystem::Simulate(float dt) {
   if (emission.enabled && from < duration) {
     const glm::mat4 toWorld = EmitterMatrix();
     const float rate = detail::Evaluate(emission.rateOverTime, from / duration, _random.NextFloat());
-    _emitDebt += std::max(rate, 0.0f) * dt;
+    _emitDebt += std::max(rate, 0.0f) * std::clamp(emissionShare, 0.0f, 1.0f) * dt;
     const int n = static_cast<int>(_emitDebt);
     _emitDebt -= static_cast<float>(n);
     EmitAt(n, toWorld);
     const auto fire = [&](float a, float b) {
       for (const Burst& burst : emission.bursts)
-        if (burst.time >= a && burst.time < b) EmitAt(burst.count, toWorld);
+        if (burst.time >= a && burst.time < b) EmitAt(Thinned(burst.count), toWorld);
     };
     fire(from, std::min(to, duration));
     if (main.loop && to >= duration) fire(0, to - duration);
