@@ -24,6 +24,7 @@
 #include "screens/ui_revive.h"
 #include "screens/ui_achievement.h"
 #include "screens/ui_reward.h"
+#include "screens/ui_select_player.h"
 #include "screens/ui_setting.h"
 #include "songs/game_preferences.h"
 
@@ -74,7 +75,8 @@ void RegisterMainScene() {
                                        BuildUIEndgame(canvas),
                                        BuildUISetting(canvas),
                                        BuildUIReward(canvas),
-                                       BuildUIAchievement(canvas)};
+                                       BuildUIAchievement(canvas),
+                                       BuildUISelectPlayer(canvas)};
     // Last, so every screen exists when the controller initialises them.
     auto* controller = canvas->AddComponent<KivBaseUIController>();
     for (KivBaseUI* screen : screens) controller->UIScreens.emplace_back(screen);

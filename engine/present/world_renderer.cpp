@@ -124,6 +124,8 @@ void WorldRenderer::WarmUp() {
   // The sky (untextured, opaque) of a pass that clears, then the interface over every texture.
   CameraPass pass{};
   pass.view = pass.projection = glm::mat4(1);
+  pass.targetWidth = frame.width;
+  pass.targetHeight = frame.height;
   pass.clearFlags = CameraClearFlags::SolidColor;
   pass.background = RenderSettings::emptyColor;
   pass.batchCount = static_cast<uint32_t>(frame.batches.size());
@@ -205,6 +207,16 @@ void WorldRenderer::CollectCamera(const Camera& camera, float aspect) {
   _stagedSources.clear();
   CameraPass pass{};
   pass.camera = &camera;
+  pass.target = CameraPass::kScreen;
+  pass.targetWidth = _frame.width;
+  pass.targetHeight = _frame.height;
+  if (!camera.targetTexture.empty()) {
+    pass.target = _textures.RenderTarget(camera.targetTexture, camera.targetSize.x, camera.targetSize.y);
+    const TextureImage& target = _textures.Image(pass.target);
+    pass.targetWidth = target.width;
+    pass.targetHeight = target.height;
+    aspect = static_cast<float>(target.width) / static_cast<float>(target.height);
+  }
   pass.view = camera.worldToCameraMatrix();
   pass.projection = camera.projectionMatrix(aspect);
   pass.position = camera.transform()->position();
@@ -311,7 +323,7 @@ void WorldRenderer::AddSky(const Camera& camera, CameraPass& pass) {
   pass.skyFirstVertex = static_cast<uint32_t>(_frame.uiVertices.size());
   pass.skyVertexCount = 0;
   if (camera.skyColor.a <= 0 || camera.clearFlags != CameraClearFlags::SolidColor) return;
-  const float w = static_cast<float>(_frame.width), h = static_cast<float>(_frame.height);
+  const float w = static_cast<float>(pass.targetWidth), h = static_cast<float>(pass.targetHeight);
   const float horizon = std::clamp(camera.skyHorizon, 0.0f, 1.0f) * h;
   const Color& b = camera.backgroundColor;
   const Color s = Color::LerpUnclamped(b, camera.skyColor, camera.skyColor.a);

@@ -121,7 +121,8 @@ void CanvasRenderer::DrawImage(const Image& image, const glm::mat3& m, const UiR
     region = *painted;
   } else if (!image.sprite.empty()) {
     texture = _textures->Find(image.sprite);
-    region = {{0, 0}, {1, 1}};
+    const glm::vec4& r = image.uvRect;
+    region = {{r.x, r.y}, {r.x + r.z, r.y + r.w}};
     if (texture == TextureRegistry::kWhite) texture = TextureRegistry::kUiAtlas, region = atlas.white();
   }
   const auto point = [&](glm::vec2 n) { return Apply(m, rect.min + n * rect.size()); };
