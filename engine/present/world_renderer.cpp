@@ -82,12 +82,22 @@ void WorldRenderer::Gather(const GameObject* go) {
     } else if (auto* light = dynamic_cast<const Light*>(comp)) {
       if (!_light) _light = light;
     } else if (auto* canvas = dynamic_cast<const Canvas*>(comp)) {
-      // The canvas pass walks its tree; nothing below it draws in the world.
+      // The canvas pass walks its tree and draws it; nothing below it draws in the world, but its
+      // particle systems still move.
       _canvases.push_back(canvas);
+      GatherCanvasParticles(go);
       return;
     }
   }
   for (const auto& child : go->children()) Gather(child.get());
+}
+
+void WorldRenderer::GatherCanvasParticles(const GameObject* go) {
+  if (!go->activeSelf()) return;
+  for (const auto& c : go->components())
+    if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && ps->IsAlive() && ps->enabled())
+      _canvasParticles.push_back(ps);
+  for (const auto& child : go->children()) GatherCanvasParticles(child.get());
 }
 
 void WorldRenderer::WarmUp() {
@@ -136,6 +146,7 @@ void WorldRenderer::Render() {
   _meshes.clear();
   _sprites.clear();
   _particles.clear();
+  _canvasParticles.clear();
   _canvases.clear();
   _light = nullptr;
   for (const auto& scene : _world.scenes())
@@ -143,6 +154,7 @@ void WorldRenderer::Render() {
 
   const FrameClock& clock = _world.clock();
   for (ParticleSystem* ps : _particles) ps->Simulate(clock.deltaTime);
+  for (ParticleSystem* ps : _canvasParticles) ps->Simulate(clock.deltaTime);
   for (const MeshRenderer* m : _meshes) {
     const Material* mat = m->drawnMaterial();
     if (!mat || mat->scrolledFrame == clock.frameCount || !mat->HasVector("_ScrollSpeed")) continue;
@@ -260,17 +272,8 @@ void WorldRenderer::CollectCamera(const Camera& camera, float aspect) {
     const BlendMode blend = ps->renderer.blend == ParticleBlend::Additive ? BlendMode::Additive : BlendMode::Alpha;
     const uint64_t key = Key(blend, false, MeshId::Quad, _textures.Find(ps->renderer.texture));
     const auto first = static_cast<uint32_t>(_staged.size());
-    const auto& over = ps->overLifetime;
     ps->ForEachParticle([&](const Particle& p) {
-      const float age = p.startLifetime > 0 ? 1 - p.remainingLifetime / p.startLifetime : 1;
-      const Color start = ToColor(p.startColor);
-      Color c = start;
-      float size = p.startSize;
-      if (over.enabled) {
-        const Color k = Color::LerpUnclamped(Color::White(), over.colorEnd, age);
-        c = {start.r * k.r, start.g * k.g, start.b * k.b, start.a * k.a};
-        size *= 1 + (over.sizeEnd - 1) * age;
-      }
+      const auto [c, size] = ps->LookOf(p);
       glm::mat4 model = facing;
       model[3] = glm::vec4(p.position, 1);
       model = glm::scale(model, glm::vec3(size));

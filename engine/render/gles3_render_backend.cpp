@@ -313,11 +313,13 @@ DrawCounts Gles3RenderBackend::Draw(const RenderFrame& frame, const TextureRegis
   if (!frame.uiBatches.empty()) {
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
-    SetBlend(BlendMode::Alpha);
+    BlendMode blend = BlendMode::Alpha;
+    SetBlend(blend);
     gl::UseProgram(_ui.id);
     gl::Uniform2f(_ui.screen, static_cast<float>(frame.width), static_cast<float>(frame.height));
     gl::BindVertexArray(_uiVao);
     for (const UiBatch& b : frame.uiBatches) {
+      if (b.blend != blend) SetBlend(blend = b.blend);
       gl::BindTexture(GL_TEXTURE_2D, Texture(b.texture, textures));
       gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
     }

@@ -61,6 +61,7 @@ struct UiVertex {
 struct UiBatch {
   TextureId texture;
   uint32_t firstVertex, vertexCount;  // triangles
+  BlendMode blend = BlendMode::Alpha;  // Additive for glowing particles
 };
 
 struct FrameLight {
