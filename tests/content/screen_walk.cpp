@@ -123,9 +123,10 @@ void TopBarScreens(GameSession& game, const std::function<void(GameSession&, con
   game.StepSeconds(0.6);
   ASSERT_TRUE(game.Tap("UIHome/HomeTop/SelectButton"));
   if (game.StepUntil([&] { return game.TopScreen() != "UIHome"; }, 1)) {
+    const std::string screen = game.TopScreen();
     game.StepSeconds(1);
     visit(game, "character-select");
-    game.input().PressBack();
+    ASSERT_TRUE(game.Tap(screen + "/BackButton")) << screen;
     ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome"; }, 2));
   }
 }
