@@ -41,9 +41,6 @@ class UISelectPlayer : public KivBaseUI {
   void ShowOther() override;
   void HideOther() override;
   void OnBackButtonClick();
-  // The back key (Escape, a controller's B) closes it as its back button does.
-  UISelectPlayer() { CanBackWhenShowing = true; }
-  void OnBackKey() override { OnBackButtonClick(); }
   void OnBuyButtonClick();
   void OnSelectButtonClick();
   void OnPickerClick(const Payload& payload);
