@@ -1,4 +1,5 @@
 #include "content/ui/home_layout.h"
+#include "content/ui/banner_place.h"
 
 #include <array>
 
@@ -275,6 +276,8 @@ UIHome* BuildHomeScreen(engine::GameObject* parent) {
   home->HomeTop = BuildTop(go);
   home->HomeBottom = BuildBottom(go);
   home->HomeOwnSongs = BuildOwnSongs(go);
+  // The import strip sits at the foot of the lists: it makes room for the banner with them.
+  ui::CarryBanner(go, {home->HomeBottom->gameObject(), home->HomeOwnSongs->gameObject()});
   return home;
 }
 
