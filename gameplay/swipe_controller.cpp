@@ -123,7 +123,18 @@ void SwipeController::ReadKeys() {
   if (held) MoveTarget(Input::GetAxisRaw("Horizontal") * KeySpeed * engine::Time::deltaTime());
 }
 
+void SwipeController::SetSuspended(bool suspended) {
+  if (suspended && !_suspended) {
+    if (_multipleTouchController) _multipleTouchController->ReleaseAllTouch();
+    _currentTouch = nullptr;
+    _pointersOnArea.clear();
+    _pointerCount = 0;
+  }
+  _suspended = suspended;
+}
+
 void SwipeController::BatchedLateUpdate() {
+  if (_suspended) return;
   if (UseEventTrigger) TrackPointers();
   ReadKeys();
   const auto touches = engine::Input::touches();

@@ -36,6 +36,7 @@ void InputSystem::Update() {
   for (Button& b : _mouse) b.down = b.up = false;
   for (Button& k : _keys) k.down = k.up = false;
   _backKey = false;
+  _pauseKey = false;
 
   // The events that waited come first, then the new ones.
   _events.swap(_waiting);
@@ -123,6 +124,9 @@ bool InputSystem::Apply(const InputEvent& e) {
     }
     case InputEventKind::BackKey:
       _backKey = true;
+      return true;
+    case InputEventKind::PauseKey:
+      _pauseKey = true;
       return true;
     case InputEventKind::Screen:
       _screenSize = e.position;

@@ -39,6 +39,8 @@ class KivBaseUI : public engine::Behaviour {
   // The back key while this screen is on top and CanBackWhenShowing: pops it. A screen whose
   // way back is more than a pop (leaving a run) does that instead.
   virtual void OnBackKey();
+  // The pause key while this screen is on top: nothing, unless the screen has something to pause.
+  virtual void OnPauseKey() {}
 
   // Sets SafePanel's anchors to the screen's safe area; leaves them when the area is unusable.
   void FitSafeArea();

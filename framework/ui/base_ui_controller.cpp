@@ -82,9 +82,12 @@ void KivBaseUIController::PopAllScreen() {
 }
 
 void KivBaseUIController::BatchedUpdate() {
-  if (!IsLiveInstance() || !engine::Input::backKeyDown()) return;
-  if (UIStack.size() < 2) return;
+  if (!IsLiveInstance() || UIStack.empty()) return;
   KivBaseUI* top = UIStack.back().Get();
+  if (top && engine::Input::pauseKeyDown()) top->OnPauseKey();
+  // The screen may have changed: the back key goes to the top as it is now.
+  if (!engine::Input::backKeyDown() || UIStack.size() < 2) return;
+  top = UIStack.back().Get();
   if (top && top->CanBackWhenShowing) top->OnBackKey();
 }
 
