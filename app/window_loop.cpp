@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_backend.h"
+#include "engine/platform/sdl_app_events.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/present/world_renderer.h"
 #include "engine/render/gles3_render_backend.h"
@@ -79,6 +80,7 @@ void WindowLoop::Attach(engine::World& world, bool sdlInput) {
   if (sdlInput)
     world.Service<engine::InputSystem>().UseBackend(std::make_unique<engine::SdlInputBackend>(world.clock(), *_window));
   world.Service<engine::AudioSystem>().UseDevice(std::make_unique<engine::SdlAudioDevice>());
+  engine::ForwardAppEvents(*_window, world);
 }
 
 bool WindowLoop::Frame(std::optional<double> dt) {

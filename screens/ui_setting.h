@@ -1,5 +1,6 @@
 #pragma once
-// UISetting: the settings screen — the sound, music and vibration switches, and back.
+// UISetting: the settings screen — the sound, music, vibration and reduced-motion switches, and
+// back.
 #include "framework/prefs/prefs.h"
 #include "framework/ui/base_ui.h"
 
@@ -17,6 +18,8 @@ class UISetting : public KivBaseUI {
   SettingButtonBase* ButtonSound = nullptr;
   SettingButtonBase* ButtonMusic = nullptr;
   SettingButtonBase* ButtonVibration = nullptr;
+  // Calmer looks for players who want them: no camera kick, fewer particles, still text.
+  SettingButtonBase* ButtonReducedMotion = nullptr;
 
   void Initialize() override;
   // The switches show the stored values each time the screen opens.
@@ -25,6 +28,7 @@ class UISetting : public KivBaseUI {
   void OnButtonSoundClick(bool value);
   void OnButtonMusicClick(bool value);
   void OnButtonVibrationClick(bool value);
+  void OnButtonReducedMotionClick(bool value);
 
  private:
   // Stores the switch's value (the preference's event does the rest) and slides it; a click the

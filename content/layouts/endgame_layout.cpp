@@ -102,8 +102,7 @@ UIEndgame* BuildUIEndgame(engine::GameObject* parent) {
   auto* root = ui::Fill("UIEndgame", parent);
   ui::Backdrop(root, ui::Colors().ink);
   auto* screen = root->AddComponent<UIEndgame>();
-  screen->UsingTweenShow = true;
-  screen->TweenUIShow = ui::FadeGroup(root, 0.25f);
+  ui::AddScreenTransition(screen, root);
   screen->PlayingSong = MaskLabel("PlayingSong", root, {0.5f, 1}, {0, -240}, {960, 90}, 60, ui::Colors().text);
   BuildCoins(screen, root);
   auto* result = ui::Centered("Result", root, {0.5f, 0.5f}, {0, 560}, {1000, 520});

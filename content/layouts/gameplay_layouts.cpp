@@ -103,6 +103,7 @@ engine::GameObject* Star(const std::string& name, engine::GameObject* parent, gl
 UIRevive* BuildUIRevive(engine::GameObject* parent) {
   auto* root = ui::Fill("UIRevive", parent);
   ui::Backdrop(root, engine::Color(0, 0, 0, 0.7f));
+  // No transition: the offer's countdown starts at once, and so must its buttons.
   auto* screen = root->AddComponent<UIRevive>();
   screen->TimeWaitingRevive = 5;
   ui::Label("Title", root, {0.5f, 0.5f}, {0, 640}, {1000, 140}, "CONTINUE?", 110);

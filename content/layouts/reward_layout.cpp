@@ -68,8 +68,7 @@ UIReward* BuildUIReward(engine::GameObject* parent) {
   screen->FreeRewardDisplayTemplate = Template(RewardTypeGet::Free, {"FREE GIFT", "CLAIM", ui::ButtonStyle::Gold, false});
   screen->ADSRewardDisplayTemplate = Template(RewardTypeGet::ADS, {"WATCH A VIDEO", "VIDEO", ui::ButtonStyle::Secondary, true});
   screen->DailyRewardDisplayTemplate = Template(RewardTypeGet::Daily, {"EVERY DAY", "CLAIM", ui::ButtonStyle::Primary, false});
-  screen->UsingTweenShow = true;
-  screen->TweenUIShow = ui::FadeGroup(root, 0.2f);
+  ui::AddScreenTransition(screen, root);
   return screen;
 }
 

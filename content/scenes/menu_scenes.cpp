@@ -2,6 +2,7 @@
 
 #include "content/layouts/screen_layouts.h"
 #include "content/layouts/ui_kit.h"
+#include "content/looks/motion.h"
 #include "content/scenes/game_singletons.h"
 #include "content/ui/home_layout.h"
 #include "engine/core/scene_manager.h"
@@ -86,6 +87,7 @@ void RegisterLoadingScene() {
 void RegisterMainScene() {
   engine::SceneManager::RegisterBuilder(SceneLoaderController::MainScene, [](engine::Scene&) {
     BuildGameSingletons();
+    ApplyMotionSetting();
     auto* canvas = CanvasRoot("Main Canvas", kMainCanvasOrder);
     BuildBackground(canvas);
     KivBaseUI* home = HomeScreen()(canvas);

@@ -1,5 +1,6 @@
 #include "content/scenes/scenes.h"
 
+#include "content/looks/motion.h"
 #include "content/scenes/gameplay_scene.h"
 #include "content/scenes/menu_scenes.h"
 #include "content/ui/theme.h"
@@ -8,6 +9,7 @@ namespace game::content {
 
 void RegisterScenes() {
   ui::InstallTheme();
+  InstallMotionSetting();
   RegisterLoadingScene();
   RegisterMainScene();
   RegisterGameplayScene();

@@ -168,9 +168,10 @@ HomeScroller* BuildPage(engine::GameObject* pages, const char* category) {
   scroll->horizontal = false;
   scroll->movementType = engine::ScrollRect::MovementType::Unrestricted;
   scroll->decelerationRate = 0.05f;
-  // The focus line sits one (shrunken) row below the list's top, so the row before the focused
-  // one shows above it. The content hangs from the line: at rest (y 0) its first row is on it.
-  const float focusTop = -(st::kRowHeight * 0.85f + st::kRowSpacing);
+  // The focus line sits under a peek of the row before the focused one, so a scrolled list shows
+  // there is more above, while the first row at rest leaves only a thin band over it. The content
+  // hangs from the line: at rest (y 0) its first row is on it.
+  const float focusTop = -(st::kRowHeight * 0.3f + st::kRowSpacing);
   engine::GameObject* line = Place("FocusLine", list, {0.5f, 1}, {0.5f, 1}, {0, focusTop}, {st::kRowWidth, 0});
   engine::GameObject* content = Place("ScrollContent", line, {0.5f, 1}, {0.5f, 1}, {0, 0}, {st::kRowWidth, 0});
   scroll->content = content->rectTransform();

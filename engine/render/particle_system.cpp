@@ -44,7 +44,15 @@ void ParticleSystem::SetParticles(std::span<const Particle> buffer, int count) {
   _particles.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void ParticleSystem::Emit(int count) { EmitAt(count, transform()->localToWorldMatrix()); }
+void ParticleSystem::Emit(int count) { EmitAt(Thinned(count), transform()->localToWorldMatrix()); }
+
+int ParticleSystem::Thinned(int count) {
+  const float share = std::clamp(emissionShare, 0.0f, 1.0f);
+  if (share >= 1 || count <= 0) return count;
+  const float scaled = static_cast<float>(count) * share;
+  const int whole = static_cast<int>(scaled);
+  return whole + (_random.NextFloat() < scaled - static_cast<float>(whole) ? 1 : 0);
+}
 
 void ParticleSystem::EmitAt(int count, const glm::mat4& toWorld) {
   const Color32 color = ToColor32(main.startColor);
@@ -88,13 +96,13 @@ void ParticleSystem::Simulate(float dt) {
   if (emission.enabled && from < duration) {
     const glm::mat4 toWorld = transform()->localToWorldMatrix();
     const float rate = detail::Evaluate(emission.rateOverTime, from / duration, _random.NextFloat());
-    _emitDebt += std::max(rate, 0.0f) * dt;
+    _emitDebt += std::max(rate, 0.0f) * std::clamp(emissionShare, 0.0f, 1.0f) * dt;
     const int n = static_cast<int>(_emitDebt);
     _emitDebt -= static_cast<float>(n);
     EmitAt(n, toWorld);
     const auto fire = [&](float a, float b) {
       for (const Burst& burst : emission.bursts)
-        if (burst.time >= a && burst.time < b) EmitAt(burst.count, toWorld);
+        if (burst.time >= a && burst.time < b) EmitAt(Thinned(burst.count), toWorld);
     };
     fire(from, std::min(to, duration));
     if (main.loop && to >= duration) fire(0, to - duration);

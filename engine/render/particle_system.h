@@ -102,6 +102,9 @@ class ParticleSystem : public Renderer {
     std::string texture = "particle";
   };
 
+  // The share of its particles every effect emits (1: all of them); a calmer look sets less.
+  static inline float emissionShare = 1;
+
   MainModule main;
   EmissionModule emission;
   ShapeModule shape;
@@ -136,6 +139,8 @@ class ParticleSystem : public Renderer {
 
  private:
   void EmitAt(int count, const glm::mat4& toWorld);
+  // count scaled by emissionShare, rounded at random so small bursts keep their mean.
+  int Thinned(int count);
 
   std::vector<Particle> _particles;
   bool _playing = false;
