@@ -4,6 +4,8 @@
 #include "arena/arena_path_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/platform/app_lifecycle.h"
 #include "engine/prefs/preference_store.h"
 #include "framework/core/event_id.h"
 #include "framework/tween/value_tween_action.h"
@@ -150,6 +152,13 @@ void GameplayController::SetupEventDispatcher() {
   KivEventManager::StartListening(KivEventID::Gameplay_BackToHome, this, &GameplayController::OnBackToHome);
   KivEventManager::StartListening(KivEventID::Gameplay_Pause, this, &GameplayController::OnPause);
   KivEventManager::StartListening(KivEventID::Gameplay_Resume, this, &GameplayController::OnResume);
+  if (_lifecycleListener == 0) {
+    _lifecycle = &engine::World::Current()->Service<engine::AppLifecycle>();
+    _lifecycleListener = _lifecycle->AddListener([this](engine::AppEvent e) {
+      using engine::AppEvent;
+      if (e == AppEvent::FocusLost || e == AppEvent::Minimised || e == AppEvent::Background) OnApplicationPause(true);
+    });
+  }
 }
 
 // The run's frame, written once here rather than left to the order in which the template created
@@ -288,6 +297,7 @@ void GameplayController::OnApplicationPause(bool paused) {
 }
 
 void GameplayController::OnDestroy() {
+  if (_lifecycle) _lifecycle->RemoveListener(_lifecycleListener);
   // A run left while paused gives the rest of the game its time back.
   if (_paused) RestoreTimeScale();
   // A run left in any way writes out what it deferred.

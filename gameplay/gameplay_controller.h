@@ -16,6 +16,10 @@
 #include "run/map_ids.h"
 #include "run/run_frame.h"
 
+namespace engine {
+class AppLifecycle;
+}
+
 namespace game {
 
 class ActionController;
@@ -122,6 +126,8 @@ class GameplayController : public BatchedBehaviour {
   bool _paused = false;
   float _resumeLeft = 0;
   float _timeScaleBeforePause = 1;
+  engine::AppLifecycle* _lifecycle = nullptr;
+  int _lifecycleListener = 0;
 };
 
 }  // namespace game
