@@ -1,6 +1,7 @@
 // The achievements screen: one card per goal in a scrolling column, the balance at the top.
 #include "content/layouts/list_kit.h"
 #include "content/layouts/screen_layouts.h"
+#include "content/ui/menu_background.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -38,10 +39,7 @@ engine::GameObject* BuildAchievementEntry(engine::GameObject* parent) {
   auto* lockedFace = ui::Fill("Face", display->NoneCompleteImage, {0, 10, 0, 0});
   ui::AddImage(lockedFace, ui::Colors().locked)->cornerRadius = 36;
   ui::AddLabel(ui::Fill("Label", lockedFace), "LOCKED", 44, ui::Colors().textDim);
-  display->ParticleSystem = ui::Centered("ClaimEffect", card, {1, 0.5f}, {-170, 0}, {10, 10})
-                                ->AddComponent<engine::ParticleSystem>();
-  display->ParticleSystem->main.loop = false;
-  display->ParticleSystem->main.playOnAwake = false;
+  display->ParticleSystem = ui::Burst(ui::Centered("ClaimEffect", card, {1, 0.5f}, {-170, 0}, {10, 10}), "coin", 14, 56);
   return card;
 }
 
@@ -49,7 +47,7 @@ engine::GameObject* BuildAchievementEntry(engine::GameObject* parent) {
 
 UIAchievement* BuildUIAchievement(engine::GameObject* parent) {
   auto* root = ui::Fill("UIAchievement", parent);
-  ui::Backdrop(root, ui::Colors().ink);
+  ui::Backdrop(root, ui::MenuVeil());  // over the menu backdrop
   auto* screen = root->AddComponent<UIAchievement>();
   screen->BackButton = ui::PageHeader(root, "ACHIEVEMENTS", "BackButton");
   screen->CoinText = ui::CoinPill(root);

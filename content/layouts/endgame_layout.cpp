@@ -111,7 +111,11 @@ UIEndgame* BuildUIEndgame(engine::GameObject* parent) {
   screen->CurrentScore = ui::Label("CurrentScore", result, {0.5f, 0}, {-220, 40}, {400, 110}, "0", 96);
   ui::Label("BestCaption", result, {0.5f, 0}, {220, 120}, {400, 60}, "BEST", 44)->color = ui::Colors().textDim;
   screen->BestScore = ui::Label("BestScore", result, {0.5f, 0}, {220, 40}, {400, 110}, "0", 96);
-  screen->EndgameParticles = result->AddComponent<engine::ParticleSystem>();
+  // Stars thrown up over the result, and coins with them (played with its children).
+  auto* effects = ui::Centered("EndgameParticles", result, {0.5f, 0.5f}, {0, 160}, {10, 10});
+  screen->EndgameParticles = ui::Burst(effects, ui::IconSprite(ui::Icon::Star), 18, 70, ui::Colors().gold);
+  screen->EndgameParticles->shape.angle = 65;
+  ui::Burst(ui::Centered("Coins", effects, {0.5f, 0.5f}, {0, 0}, {10, 10}), "coin", 16, 52)->shape.angle = 50;
   screen->SongDisplayParent = ui::Centered("SongDisplay", root, {0.5f, 0.5f}, {0, -40}, {900, 330});
   screen->SongDisplayTemplate = BuildSongCard;
   // The way on appears after the stars.

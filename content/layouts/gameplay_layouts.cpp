@@ -30,17 +30,32 @@ void BuildDragHint(UIGameplay* screen, engine::GameObject* root) {
   alpha->DisableAfterReverse = true;
   alpha->Reset();
   screen->HidePanel = alpha;
-  for (float side : {-1.0f, 1.0f}) {
-    auto* arrow = ui::Label(side < 0 ? "ArrowLeft" : "ArrowRight", hint, {0.5f, 0.4f}, {side * 380, 0}, {160, 160},
-                            side < 0 ? "<<" : ">>", 120);
-    arrow->color = ui::Colors().gold;
-  }
+  // The arrows: chevrons that leave each end of the hand's swing and drift outwards, fading. The
+  // screen starts and stops them through the parent system, which emits nothing itself.
   screen->ArrowParticles = hint->AddComponent<engine::ParticleSystem>();
-  // The hand: a palm and a raised finger, swinging from side to side.
-  auto* hand = ui::Centered("Hand", hint, {0.5f, 0.4f}, {-220, -30}, {110, 130});
-  ui::StylePanel(ui::AddImage(hand, ui::Colors().text), ui::PanelStyle::Pill);
-  ui::StylePanel(ui::AddImage(ui::Centered("Finger", hand, {0.5f, 1}, {-20, 55}, {44, 120}), ui::Colors().text),
-                 ui::PanelStyle::Pill);
+  screen->ArrowParticles->emission.enabled = false;
+  for (float side : {-1.0f, 1.0f}) {
+    auto* arrows = ui::Centered(side < 0 ? "ArrowLeft" : "ArrowRight", hint, {0.5f, 0.4f}, {side * 300, -30}, {10, 10});
+    arrows->transform()->SetLocalEulerAngles({0, 0, -90 * side});  // the chevron points up: turn it outwards
+    auto* ps = arrows->AddComponent<engine::ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.duration = 0.9f;  // one swing of the hand
+    ps->main.startLifetime = 0.9f;
+    ps->main.startSpeed = 130;
+    ps->main.startSize = 110;
+    ps->main.startColor = ui::Colors().gold;
+    ps->main.maxParticles = 6;
+    ps->shape.angle = 0;
+    ps->emission.rateOverTime = engine::MinMaxCurve::Constant(0);
+    ps->emission.bursts = {{0, 1}, {0.3f, 1}};
+    ps->overLifetime.enabled = true;
+    ps->overLifetime.colorEnd = {1, 1, 1, 0};
+    ps->overLifetime.sizeEnd = 0.7f;
+    ps->renderer.texture = ui::IconSprite(ui::Icon::Chevron);
+  }
+  // The hand, swinging from side to side between them.
+  auto* hand = ui::Centered("Hand", hint, {0.5f, 0.4f}, {-220, -30}, {150, 150});
+  ui::AddIconTo(hand, ui::Icon::Hand, ui::Colors().text)->raycastTarget = false;
   auto* move = hand->AddComponent<KivTweenUIPosition>();
   move->FromValue = {-220, -30};
   move->ToValue = {220, -30};

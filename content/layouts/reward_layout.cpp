@@ -3,6 +3,7 @@
 
 #include "content/layouts/list_kit.h"
 #include "content/layouts/screen_layouts.h"
+#include "content/ui/menu_background.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -45,10 +46,7 @@ engine::GameObject* BuildRewardEntry(engine::GameObject* parent, RewardTypeGet k
   auto* rt = display->RewardButton->gameObject()->rectTransform();
   rt->anchorMin = rt->anchorMax = {1, 0.5f};
   rt->anchoredPosition = {-180, 0};
-  display->ParticleSystem = ui::Centered("ClaimEffect", card, {1, 0.5f}, {-160, 0}, {10, 10})
-                                ->AddComponent<engine::ParticleSystem>();
-  display->ParticleSystem->main.loop = false;
-  display->ParticleSystem->main.playOnAwake = false;
+  display->ParticleSystem = ui::Burst(ui::Centered("ClaimEffect", card, {1, 0.5f}, {-160, 0}, {10, 10}), "coin", 14, 56);
   return card;
 }
 
@@ -60,7 +58,7 @@ KivPrefab Template(RewardTypeGet kind, EntryLook look) {
 
 UIReward* BuildUIReward(engine::GameObject* parent) {
   auto* root = ui::Fill("UIReward", parent);
-  ui::Backdrop(root, ui::Colors().ink);
+  ui::Backdrop(root, ui::MenuVeil());  // over the menu backdrop
   auto* screen = root->AddComponent<UIReward>();
   screen->BackButton = ui::PageHeader(root, "REWARDS", "BackButton");
   screen->CoinText = ui::CoinPill(root);

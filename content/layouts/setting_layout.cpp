@@ -4,6 +4,7 @@
 
 #include "content/layouts/screen_layouts.h"
 #include "content/layouts/ui_kit.h"
+#include "content/ui/menu_background.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
@@ -61,7 +62,7 @@ SettingButtonBase* SwitchRow(engine::GameObject* card, const char* name, const c
 
 UISetting* BuildUISetting(engine::GameObject* parent) {
   auto* root = ui::Fill("UISetting", parent);
-  ui::Backdrop(root, ui::Colors().ink);
+  ui::Backdrop(root, ui::MenuVeil());  // over the menu backdrop
   auto* screen = root->AddComponent<UISetting>();
   ui::Label("Title", root, {0.5f, 1}, {0, -150}, {800, 140}, "SETTINGS", 96)->color = ui::Colors().gold;
   screen->ButtonBack = ui::Button("ButtonBack", root, {0, 1}, {130, -150}, {150, 150}, "", ui::ButtonStyle::Round);

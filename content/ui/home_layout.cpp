@@ -4,6 +4,7 @@
 
 #include "content/prefabs/song_row_prefab.h"
 #include "content/ui/home_style.h"
+#include "content/ui/menu_background.h"
 #include "content/ui/ui_build.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
@@ -160,7 +161,7 @@ HomeToggleType* BuildTab(engine::GameObject* tabs, int index, engine::ToggleGrou
 // start) and its clipped song list with the focus line one row below the list's top.
 HomeScroller* BuildPage(engine::GameObject* pages, const char* category) {
   engine::GameObject* page = Fill(std::string("Page ") + category, pages);
-  AddImage(Fill("PageBackdrop", page), st::kBackdrop)->raycastTarget = false;
+  AddImage(Fill("PageBackdrop", page), ui::MenuVeil())->raycastTarget = false;  // the menu backdrop shows through
   engine::GameObject* list = Fill("SongList", page, {0, 20, 0, 10});
   AddImage(list, st::kClear);  // drags anywhere on the list scroll it
   list->AddComponent<engine::RectMask>();
@@ -226,7 +227,6 @@ HomeBottom* BuildBottom(engine::GameObject* screen) {
 
 UIHome* BuildHomeScreen(engine::GameObject* parent) {
   engine::GameObject* go = Fill("UIHome", parent);
-  AddImage(go, st::kBackdrop)->raycastTarget = false;
   auto* home = go->AddComponent<UIHome>();
   home->HomeTop = BuildTop(go);
   home->HomeBottom = BuildBottom(go);

@@ -4,6 +4,8 @@
 // horizontal or vertical fill then shortens the rectangle, keeping its rounded ends).
 #include <string>
 
+#include <glm/vec4.hpp>
+
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -19,6 +21,8 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   float fillAmount = 1;  // 0..1
+  // The part of a texture sprite shown (x, y from the bottom left, width, height; 0..1).
+  glm::vec4 uvRect{0, 0, 1, 1};
   float cornerRadius = 0;  // in the canvas's units; clamped to half the shorter side
 
   void SetFillAmount(float value);
