@@ -116,11 +116,26 @@ void SwipeController::TrackPointers() {
 }
 
 void SwipeController::ReadKeys() {
-  using engine::Input, engine::KeyCode;
+  using engine::Input, engine::KeyCode, engine::PadButton;
   const bool held = Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::RightArrow) ||
-                    Input::GetKey(KeyCode::A) || Input::GetKey(KeyCode::D);
+                    Input::GetKey(KeyCode::A) || Input::GetKey(KeyCode::D) ||
+                    Input::GetPadButton(PadButton::DpadLeft) || Input::GetPadButton(PadButton::DpadRight);
   // Any steering key gives a target (so a press starts the run); the axis says where it goes.
   if (held) MoveTarget(Input::GetAxisRaw("Horizontal") * KeySpeed * engine::Time::deltaTime());
+  // Enter or the controller's A starts a waiting run where the character stands.
+  if (!HasTarget() && (Input::GetKeyDown(KeyCode::Return) || Input::GetPadButtonDown(PadButton::A))) MoveTarget(0);
+}
+
+void SwipeController::ReadStick() {
+  const float raw = engine::Input::GetPadAxis(engine::PadAxis::LeftX);
+  const float magnitude = std::abs(raw);
+  const bool active = magnitude > StickDeadZone;
+  // A stick at rest leaves the target to the other inputs, once it has brought it back.
+  if (!active && !_stickSteering) return;
+  _stickSteering = active;
+  // Past the dead zone the stick's throw spans the lanes, as a finger's place on the screen would.
+  const float throwShare = active ? (magnitude - StickDeadZone) / (1 - StickDeadZone) : 0.0f;
+  _consolePosition = std::copysign(std::min(throwShare, 1.0f), raw) * kTargetLimit;
 }
 
 void SwipeController::SetSuspended(bool suspended) {
@@ -137,6 +152,7 @@ void SwipeController::BatchedLateUpdate() {
   if (_suspended) return;
   if (UseEventTrigger) TrackPointers();
   ReadKeys();
+  ReadStick();
   const auto touches = engine::Input::touches();
   if (!touches.empty()) {
     for (const engine::Touch& t : touches) {

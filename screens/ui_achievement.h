@@ -28,6 +28,9 @@ class UIAchievement : public KivBaseUI {
   void Initialize() override;
   void ShowOther() override;
   void OnBackButtonClick();
+  // The back key (Escape, a controller's B) closes it as its back button does.
+  UIAchievement() { CanBackWhenShowing = true; }
+  void OnBackKey() override { OnBackButtonClick(); }
   void OnCoinPlayerChanged(const Payload& payload);
 
   const std::vector<AchievementDisplay*>& displays() const { return _displays; }

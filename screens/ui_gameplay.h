@@ -30,6 +30,7 @@ class UIGameplay : public KivBaseUI {
   void ShowOther() override;
   // The back key does what the back button does.
   void OnBackKey() override { OnBackButtonClick(); }
+  // The pause key and a controller's Start pause the run as the back button does.
   void OnPauseKey() override { OnBackButtonClick(); }
 
   void OnStartGameplay(const Payload& payload);

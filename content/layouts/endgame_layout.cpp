@@ -125,6 +125,7 @@ UIEndgame* BuildUIEndgame(engine::GameObject* parent) {
                                   ui::ButtonStyle::Secondary);
   screen->NextButton = ui::Button("NextButton", buttons, {0.5f, 0.5f}, {200, -120}, {360, 140}, "NEXT SONG",
                                   ui::ButtonStyle::Primary);
+  screen->NextButton->preferredFocus = true;
   screen->TweenButtons = ui::FadeGroup(buttons, 0.3f);
   buttons->SetActive(false);
   return screen;

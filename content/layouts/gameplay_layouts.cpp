@@ -79,6 +79,8 @@ UIGameplay* BuildUIGameplay(engine::GameObject* parent) {
   screen->Timer->color = ui::Colors().gold;
   screen->BackButton =
       ui::Button("BackButton", root, {0, 1}, {130, -110}, {200, 110}, "BACK", ui::ButtonStyle::Secondary);
+  // The arrows steer in a run: the focus must not wander onto the way out. The back key is that way.
+  screen->BackButton->navigable = false;
   BuildDragHint(screen, root);
   return screen;
 }
@@ -140,6 +142,7 @@ UIRevive* BuildUIRevive(engine::GameObject* parent) {
   screen->TimerText = ui::Label("TimerText", ring, {0.5f, 0.5f}, {0, 0}, {300, 200}, "5", 150);
   screen->ReviveButton =
       ui::Button("ReviveButton", root, {0.5f, 0.5f}, {0, -260}, {640, 170}, "", ui::ButtonStyle::Primary);
+  screen->ReviveButton->preferredFocus = true;
   screen->ReviveDirect = ui::Fill("ReviveDirect", screen->ReviveButton->gameObject());
   ui::AddLabel(screen->ReviveDirect, "REVIVE", 80, ui::Colors().text);
   screen->EndButton = ui::Button("EndButton", root, {0.5f, 0.5f}, {0, -470}, {480, 120}, "NO THANKS",

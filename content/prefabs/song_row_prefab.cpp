@@ -66,6 +66,8 @@ void BuildTitles(HomeSongInfo* row, engine::GameObject* content) {
 void BuildPlay(HomeSongInfo* row, engine::GameObject* content) {
   engine::GameObject* play = Place("PlayButton", content, kRight, {-20, 0}, {220, 120});
   row->PlayButton = AddButton(play, st::kPlay);
+  // Only the selected row's play button shows uncovered, so the focus lands on the song's start.
+  row->PlayButton->preferredFocus = true;
   // The locked song plays its demo: the button says so.
   row->DemoPlayButton = ui::Fill("DemoPlayButton", play);
   ui::AddIconTo(Place("Icon", row->DemoPlayButton, kLeft, {12, 0}, {56, 56}), ui::Icon::Play)->raycastTarget = false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/ui/focus_look.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -105,6 +106,7 @@ void InstallTheme() {
   recipe.faces.push_back({kTextFace, {std::begin(kTextFiles), std::end(kTextFiles)}});
   recipe.faces.push_back({kDisplayFace, {std::begin(kDisplayFiles), std::end(kDisplayFiles)}});
   for (const auto& [name, painter] : IconPainters()) recipe.icons.emplace_back(name, painter);
+  recipe.icons.emplace_back(kFocusRingSprite, FocusRingPainter());
   engine::FontAtlas::SetRecipe(std::move(recipe));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Image: a UI sprite, optionally drawn only in part (filled images show fillAmount of the sprite,
 // revealed by fillMethod from fillOrigin). A corner radius draws it as a rounded rectangle (a
-// horizontal or vertical fill then shortens the rectangle, keeping its rounded ends).
+// horizontal or vertical fill then shortens the rectangle, keeping its rounded ends); a Sliced
+// image with a corner radius stretches its painted sprite in nine parts, the radius its corners.
 #include <string>
 
 #include <glm/vec4.hpp>

@@ -82,13 +82,16 @@ void KivBaseUIController::PopAllScreen() {
 }
 
 void KivBaseUIController::BatchedUpdate() {
-  if (!IsLiveInstance() || UIStack.empty()) return;
+  if (!IsLiveInstance() || UIStack.size() < 2) return;
+  const bool back = engine::Input::backKeyDown();
+  const bool pause = engine::Input::pauseKeyDown() || engine::Input::GetPadButtonDown(engine::PadButton::Start);
+  if (!back && !pause) return;
   KivBaseUI* top = UIStack.back().Get();
-  if (top && engine::Input::pauseKeyDown()) top->OnPauseKey();
-  // The screen may have changed: the back key goes to the top as it is now.
-  if (!engine::Input::backKeyDown() || UIStack.size() < 2) return;
-  top = UIStack.back().Get();
-  if (top && top->CanBackWhenShowing) top->OnBackKey();
+  if (!top) return;
+  if (back && top->CanBackWhenShowing)
+    top->OnBackKey();
+  else if (pause)
+    top->OnPauseKey();
 }
 
 }  // namespace game
