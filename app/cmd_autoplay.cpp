@@ -286,7 +286,8 @@ int Autoplay(const Args& args) {
     auto& input = engine::InputSimulator::Install(world);
     input.SetScreen({1080, 2160});
     game::content::RegisterGameplayScene();
-    if (std::string error = game::GameLaunch::Start(DataDir()); !error.empty()) {
+    const auto preferences = scratch ? game::GameLaunch::Preferences::InMemory : game::GameLaunch::Preferences::InFile;
+    if (std::string error = game::GameLaunch::Start(DataDir(), preferences); !error.empty()) {
       std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
       return 1;
     }

@@ -35,6 +35,8 @@ class UISelectPlayer : public KivBaseUI {
   // the screen shows, so it costs nothing elsewhere.
   engine::GameObject* Stage = nullptr;
 
+  UISelectPlayer() { CanBackWhenShowing = true; }
+
   void Initialize() override;
   void ShowOther() override;
   void HideOther() override;

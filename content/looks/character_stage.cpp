@@ -34,8 +34,8 @@ class Turntable : public engine::Behaviour {
 };
 
 constexpr glm::vec3 kSelectStagePlace{0, -400, 0};
-constexpr float kPortraitHeight = 3.5f;  // world units a tile's picture spans, top to bottom
-constexpr float kPortraitCentre = 1.2f;  // the height it is centred on, about a character's middle
+constexpr float kPortraitHeight = 3.8f;  // world units a tile's picture spans, top to bottom
+constexpr float kPortraitCentre = 1.3f;  // the height it is centred on, about a character's middle
 constexpr float kPortraitPitch = 8;      // degrees: seen a little from above
 constexpr float kPreviewOffset = 100;    // the turntable, well aside from the portraits
 

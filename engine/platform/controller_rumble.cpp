@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
-#include "engine/sdk/haptics.h"
+#include "engine/device/haptics.h"
 
 namespace engine {
 

@@ -144,7 +144,8 @@ TEST(SelectPlayerScreen, BuyingCharactersCompletesTheCharacterAchievementsToClai
   EXPECT_TRUE(goal(Achieves::UnlockTwoCharacter).IsComplete.GetValue());
   EXPECT_FALSE(goal(Achieves::UnlockThreeCharacter).IsComplete.GetValue());
 
-  TapLater(game, "UISelectPlayer/BackButton");
+  // The back key leaves the screen as its back button does.
+  game.input().PressBack();
   ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome"; }, 2));
   game.StepSeconds(0.6);
   tt::test::OpenFromHome(game, "AchievementButton", "UIAchievement");

@@ -4,7 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
-#include "engine/sdk/haptics.h"
+#include "engine/device/haptics.h"
 #include "tests/support/test_world.h"
 #include "tests/support/virtual_pad.h"
 
