@@ -1,8 +1,9 @@
 // `tempotrail autoplay (--song ID | --package PATH | --onset FILE) [--skill perfect|sloppy]
 // [--revives N] [--seed N] [--json] [--realtime] [--window ...]`: one run played by the bot through
 // simulated drags, headless on the null audio device, in fixed 1/60 s steps (paced to the clock
-// with --realtime); with --window drawn by the real renderer, in real time, with SDL sound. Unless
-// a data folder is named, the run keeps its preferences in a temporary one.
+// with --realtime); with --window drawn by the real renderer, in real time, with SDL sound, except
+// that a --screenshot run is played offline (fixed steps, null sound, only the last frames drawn).
+// Unless a data folder is named, the run keeps its preferences in a temporary one.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -278,6 +279,8 @@ int Autoplay(const Args& args) {
     loop->screenshot = a.screenshot;
     loop->screenshotAt = a.screenshotAt.value_or(0);
     loop->screenshotClock = LevelTime;
+    // A picture needs no real time: the run goes as fast as the machine allows.
+    loop->offline = !a.screenshot.empty() && !a.stats && !a.realtime;
   }
   int code = 0;
   {

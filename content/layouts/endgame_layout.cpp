@@ -39,7 +39,7 @@ StarEndgame* BuildStar(engine::GameObject* parent, int index) {
 
 void BuildCoins(UIEndgame* screen, engine::GameObject* root) {
   auto* coins = ui::Centered("Coins", root, {1, 1}, {-230, -100}, {380, 110});
-  ui::AddImage(coins, ui::Colors().panel);
+  ui::StylePanel(ui::AddImage(coins, ui::Colors().panel), ui::PanelStyle::Pill);
   ui::AddIcon(ui::Centered("Coin", coins, {0, 0.5f}, {60, 0}, {76, 76}), "CoinIcon", ui::Icon::Coin, 76);
   screen->PlayerCoin = MaskLabel("PlayerCoin", coins, {0.5f, 0.5f}, {40, 0}, {260, 90}, 60, ui::Colors().gold);
   auto* pulse = coins->AddComponent<KivTweenUIScale>();
@@ -66,7 +66,7 @@ void BuildBonus(UIEndgame* screen, engine::GameObject* parent) {
 
 SongEndgame* BuildSongCard(engine::GameObject* parent) {
   auto* root = ui::Centered("SongCard", parent, {0.5f, 0.5f}, {0, 0}, {900, 330});
-  ui::AddImage(root, ui::Colors().panel);
+  ui::StylePanel(ui::AddImage(root, ui::Colors().panel), ui::PanelStyle::Card);
   auto* card = root->AddComponent<SongEndgame>();
   // Locked: the demo's card with its unlock options.
   card->DemoObject = ui::Fill("Demo", root);

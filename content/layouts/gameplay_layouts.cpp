@@ -21,7 +21,8 @@ namespace {
 void BuildDragHint(UIGameplay* screen, engine::GameObject* root) {
   auto* hint = ui::Centered("HidePanel", root, {0.5f, 0.3f}, {0, 0}, {1000, 420});
   hint->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
-  ui::Label("Text", hint, {0.5f, 1}, {0, -50}, {1000, 90}, "DRAG TO STEER", 64);
+  // Under the hand, clear of the character standing above the hint.
+  ui::Label("Text", hint, {0.5f, 0}, {0, 40}, {1000, 90}, "DRAG TO STEER", 64);
   auto* alpha = hint->AddComponent<KivTweenUIAlpha>();
   alpha->FromValue = 0;
   alpha->ToValue = 1;
@@ -134,11 +135,13 @@ UIRevive* BuildUIRevive(engine::GameObject* parent) {
   // The countdown ring and the seconds left in it.
   auto* ring = ui::Centered("TimerRing", root, {0.5f, 0.5f}, {0, 80}, {380, 380});
   ui::StylePanel(ui::AddImage(ring, ui::Colors().panelLight), ui::PanelStyle::Card);
+  ring->GetComponent<engine::Image>()->cornerRadius = 190;  // a round dial
   screen->TimerFill = ui::AddImage(ui::Fill("TimerFill", ring), ui::Colors().primary);
+  screen->TimerFill->cornerRadius = 190;
   screen->TimerFill->type = engine::ImageType::Filled;
   screen->TimerFill->fillMethod = engine::FillMethod::Radial360;
   auto* hole = ui::Centered("Inner", ring, {0.5f, 0.5f}, {0, 0}, {300, 300});
-  ui::AddImage(hole, ui::Colors().panel);
+  ui::AddImage(hole, ui::Colors().panel)->cornerRadius = 150;
   screen->TimerText = ui::Label("TimerText", ring, {0.5f, 0.5f}, {0, 0}, {300, 200}, "5", 150);
   screen->ReviveButton =
       ui::Button("ReviveButton", root, {0.5f, 0.5f}, {0, -260}, {640, 170}, "", ui::ButtonStyle::Primary);

@@ -98,7 +98,9 @@ void BuildButtons(HomeTop* top, engine::GameObject* bar) {
   top->SelectButton = TopButton(bar, "SelectButton", {1, 1}, {-40, -184}, {313, 120}, ui::Icon::Character, "CHARACTERS");
   // The notice dot sits on the achievement button's corner.
   top->DotObject = Place("DotObject", top->AchievementButton->gameObject(), {1, 1}, {0.5f, 0.5f}, {-12, -12}, {64, 64});
-  AddImage(top->DotObject, st::kAccent)->raycastTarget = false;
+  engine::Image* dot = AddImage(top->DotObject, st::kAccent);
+  dot->raycastTarget = false;
+  dot->cornerRadius = 32;
   top->Notice = ui::AddLabel(Fill("Notice", top->DotObject), "0", st::kSmallSize, st::kText);
 }
 
@@ -198,6 +200,10 @@ HomeBottom* BuildBottom(engine::GameObject* screen) {
   engine::GameObject* half = Fill("HomeBottom", screen, {0, 0, 0, st::kTopBarHeight});
   auto* bottom = half->AddComponent<HomeBottom>();
   engine::GameObject* tabs = Place("HomeToggles", half, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1080, st::kTabBarHeight});
+  // Across the whole width on screens wider than the reference; the tabs stay centred.
+  tabs->rectTransform()->anchorMin.x = 0;
+  tabs->rectTransform()->anchorMax.x = 1;
+  tabs->rectTransform()->sizeDelta.x = 0;
   AddImage(tabs, st::kPanel)->raycastTarget = false;
   auto* group = tabs->AddComponent<engine::ToggleGroup>();
   engine::GameObject* underline = Place("LineTweenUI", tabs, {0.5f, 0}, {0.5f, 0}, {-405, 0}, {200, 10});

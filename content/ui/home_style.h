@@ -26,6 +26,8 @@ inline constexpr engine::Color kClear{0, 0, 0, 0};
 inline constexpr float kTitleSize = 50;
 inline constexpr float kBodySize = 42;
 inline constexpr float kSmallSize = 34;
+// Small print on the song rows, which shrink to 80 % away from the focus: still 28 or more there.
+inline constexpr float kRowSmallSize = 36;
 inline constexpr float kTabSize = 46;
 
 inline constexpr float kTopBarHeight = 470;

@@ -32,6 +32,8 @@ class WorldRenderer final : public WorldService {
 
   void SetBackend(std::unique_ptr<RenderBackend> backend) { _backend = std::move(backend); }
   RenderBackend* backend() const { return _backend.get(); }
+  // Hands the backend back (frames are then not drawn), e.g. to draw only the frames one keeps.
+  std::unique_ptr<RenderBackend> ReleaseBackend() { return std::move(_backend); }
   // Gathers and draws one frame; the Render stage of every tick calls it.
   void Render();
 
