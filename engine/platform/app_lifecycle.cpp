@@ -36,8 +36,10 @@ void AppLifecycle::Post(AppEvent event) {
   }
   // Over a copy, as a listener may add or remove listeners; one removed meanwhile is skipped.
   const auto listeners = _listeners;
-  for (const auto& [id, fn] : listeners)
-    if (std::ranges::any_of(_listeners, [id](const auto& l) { return l.first == id; })) fn(event);
+  for (const auto& listener : listeners) {
+    const auto id = listener.first;
+    if (std::ranges::any_of(_listeners, [id](const auto& l) { return l.first == id; })) listener.second(event);
+  }
 }
 
 }  // namespace engine
