@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_layout.h"
 #include "songs/game_preferences.h"
 
@@ -95,9 +96,18 @@ bool SwipeController::InTouchArea(glm::vec2 p) const {
   return p.x >= area.x && p.x < area.x + area.width && p.y >= area.y && p.y < area.y + area.height;
 }
 
+bool SwipeController::PressedOnInterface(glm::vec2 p) {
+  engine::EventSystem* events = engine::EventSystem::Current();
+  engine::GameObject* hit = events ? events->Raycast(p) : nullptr;
+  using Kind = engine::EventTriggerType;
+  return hit && (engine::EventSystem::GetEventHandler(hit, Kind::PointerDown) ||
+                 engine::EventSystem::GetEventHandler(hit, Kind::PointerClick));
+}
+
 void SwipeController::TrackPointers() {
   auto down = [this](int id, glm::vec2 p) {
-    if (!InTouchArea(p)) return;
+    // A press that a button takes (the back button, an ad's close button) is not a steer.
+    if (!InTouchArea(p) || PressedOnInterface(p)) return;
     _pointersOnArea.push_back(id);
     OnPointerDown();
   };

@@ -77,6 +77,7 @@ class SwipeController : public GameplayChildBatch {
   void ReadStick();
   void MoveTarget(float delta);
   bool InTouchArea(glm::vec2 p) const;
+  static bool PressedOnInterface(glm::vec2 p);
   // Stands in for the UI event system: pointers that go down on the area count until they go up.
   void TrackPointers();
   static float ReadSensitivity();

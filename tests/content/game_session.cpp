@@ -10,6 +10,7 @@
 #include "engine/core/settings.h"
 #include "engine/fs/file_system.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/sdk/house_ad_sdk.h"
 #include "flow/deferred_action_controller.h"
 #include "flow/game_launch.h"
 #include "framework/ui/base_ui_controller.h"
@@ -141,14 +142,17 @@ bool GameSession::DoubleTap(const std::string& path, int gapFrames) {
   return true;
 }
 
+bool GameSession::AdShowing() { return world().Service<engine::HouseAdSdk>().showing().has_value(); }
+
 void GameSession::CloseAdIfShown(double maxSeconds) {
   const std::string close = "HouseAdPanel/CloseButton";
-  if (!Widget(close)) return;
+  if (!AdShowing()) return;
+  // An interstitial shows its button when its countdown ends; a rewarded video says "Close" then.
   StepUntil([&] {
     const auto tree = Tree();
     for (const auto& x : tree["widgets"])
       if (x["path"] == close) return x["text"] == "Close";
-    return true;
+    return false;
   }, maxSeconds);
   Tap(close);
 }
