@@ -1,8 +1,9 @@
 // `tempotrail autoplay (--song ID | --package PATH | --onset FILE) [--skill perfect|sloppy]
 // [--revives N] [--seed N] [--json] [--realtime] [--window ...]`: one run played by the bot through
 // simulated drags, headless on the null audio device, in fixed 1/60 s steps (paced to the clock
-// with --realtime); with --window drawn by the real renderer, in real time, with SDL sound. Unless
-// a data folder is named, the run keeps its preferences in a temporary one.
+// with --realtime); with --window drawn by the real renderer, in real time, with SDL sound, except
+// that a --screenshot run is played offline (fixed steps, null sound, only the last frames drawn).
+// Unless a data folder is named, the run keeps its preferences in a temporary one.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -285,6 +286,8 @@ int Autoplay(const Args& args) {
     loop->screenshot = a.screenshot;
     loop->screenshotAt = a.screenshotAt.value_or(0);
     loop->screenshotClock = LevelTime;
+    // A picture needs no real time: the run goes as fast as the machine allows.
+    loop->offline = !a.screenshot.empty() && !a.stats && !a.realtime;
   }
   int code = 0;
   {
@@ -293,7 +296,8 @@ int Autoplay(const Args& args) {
     auto& input = engine::InputSimulator::Install(world);
     input.SetScreen({1080, 2160});
     game::content::RegisterGameplayScene();
-    if (std::string error = game::GameLaunch::Start(DataDir()); !error.empty()) {
+    const auto preferences = scratch ? game::GameLaunch::Preferences::InMemory : game::GameLaunch::Preferences::InFile;
+    if (std::string error = game::GameLaunch::Start(DataDir(), preferences); !error.empty()) {
       std::fprintf(stderr, "tempotrail: %s\n", error.c_str());
       return 1;
     }

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_backend.h"
+#include "engine/platform/sdl_app_events.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/present/world_renderer.h"
 #include "engine/render/gles3_render_backend.h"
@@ -73,12 +74,14 @@ WindowLoop::~WindowLoop() = default;
 
 void WindowLoop::Attach(engine::World& world, bool sdlInput) {
   _world = &world;
-  world.Service<engine::WorldRenderer>().SetBackend(std::move(_backend));
+  // Offline, the backend waits in the loop until the frames worth drawing.
+  if (!offline) world.Service<engine::WorldRenderer>().SetBackend(std::move(_backend));
   // Without a sound device the audio falls back to the null device, which the real frame deltas
-  // keep at real speed.
+  // keep at real speed (the fixed ones of the offline mode at theirs).
   if (sdlInput)
     world.Service<engine::InputSystem>().UseBackend(std::make_unique<engine::SdlInputBackend>(world.clock(), *_window));
-  world.Service<engine::AudioSystem>().UseDevice(std::make_unique<engine::SdlAudioDevice>());
+  if (!offline) world.Service<engine::AudioSystem>().UseDevice(std::make_unique<engine::SdlAudioDevice>());
+  engine::ForwardAppEvents(*_window, world);
 }
 
 bool WindowLoop::Frame(std::optional<double> dt) {
@@ -87,10 +90,11 @@ bool WindowLoop::Frame(std::optional<double> dt) {
   _window->PumpEvents();
   if (_window->quitRequested()) return false;
   _window->ApplySleepTimeout();
-  _world->Tick(dt.value_or(_last < 0 ? 0.0 : start - _last));
+  auto& renderer = _world->Service<engine::WorldRenderer>();
+  if (offline) DrawOnlyNearTheShot(renderer);
+  _world->Tick(dt.value_or(offline ? 1.0 / 60.0 : _last < 0 ? 0.0 : start - _last));
   _last = start;
   ++_frames;
-  auto& renderer = _world->Service<engine::WorldRenderer>();
   const double clock = screenshotClock ? screenshotClock() : _world->clock().time;
   const bool shoot = !screenshot.empty() && clock >= screenshotAt;
   if (shoot) {
@@ -118,8 +122,19 @@ bool WindowLoop::Frame(std::optional<double> dt) {
   _previousStart = start;
   _stats.Add({c.drawCalls, c.triangles, (Seconds() - start) * 1000.0, audio.lastClockErrorSeconds() * 1000.0, interval});
   if (shoot) return false;
-  _limiter.Wait(FrameRate());
+  if (!offline) _limiter.Wait(FrameRate());
   return true;
+}
+
+void WindowLoop::DrawOnlyNearTheShot(engine::WorldRenderer& renderer) {
+  // A few frames ahead, so what lives in the renderer (particles) is under way in the picture.
+  constexpr double kDrawnAhead = 0.1;
+  const double clock = screenshotClock ? screenshotClock() : _world->clock().time;
+  const bool draw = !screenshot.empty() && clock >= screenshotAt - kDrawnAhead;
+  if (draw && _backend)
+    renderer.SetBackend(std::move(_backend));
+  else if (!draw && renderer.backend())
+    _backend = renderer.ReleaseBackend();
 }
 
 }  // namespace app

@@ -15,6 +15,7 @@
 namespace engine {
 class RenderBackend;
 class World;
+class WorldRenderer;
 }  // namespace engine
 
 namespace app {
@@ -28,6 +29,11 @@ class WindowLoop {
   // size: the window's pixels (else the window's default, 540x1080).
   static std::unique_ptr<WindowLoop> Open(std::optional<glm::ivec2> size = std::nullopt);
   ~WindowLoop();
+
+  // Offline (set before Attach): fixed 1/60 s frames as fast as the machine goes, on the null sound
+  // device, drawing only the last few frames before the screenshot's time: a picture of a moment
+  // minutes into a song in a second or two.
+  bool offline = false;
 
   // Gives the renderer, the SDL sound device and (unless something else drives the input, as the
   // autoplay bot does) SDL input to world, which this loop outlives.
@@ -55,6 +61,7 @@ class WindowLoop {
 
  private:
   WindowLoop() = default;
+  void DrawOnlyNearTheShot(engine::WorldRenderer& renderer);
 
   std::unique_ptr<engine::Window> _window;
   std::unique_ptr<engine::ControllerRumble> _rumble;  // after the window: it goes first

@@ -197,6 +197,7 @@ void TileController::UpdateColor(MapColorID newColorID, bool usingTween) {
 }
 
 void TileController::SetMove() {
+  if (Visual && Visual->MovingMark) Visual->MovingMark->SetActive(true);
   _moveOriginTime = Timestamp;
   _moveOriginX = XPosition;
   if (!_moveAction) _moveAction = gameObject()->AddComponent<KivBlankBatchedBehaviour>();
@@ -210,6 +211,7 @@ void TileController::SetMove() {
 }
 
 void TileController::RemoveMove() {
+  if (Visual && Visual->MovingMark) Visual->MovingMark->SetActive(false);
   if (!_moveAction) return;
   engine::Destroy(_moveAction.Get());
   _moveAction = nullptr;

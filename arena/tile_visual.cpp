@@ -36,6 +36,7 @@ void TileVisual::ResetLook() {
     fx->gameObject()->SetActive(false);
   }
   for (TileColor& c : Colors) c.Reset();
+  if (MovingMark) MovingMark->SetActive(false);
 }
 
 }  // namespace game

@@ -26,6 +26,8 @@ class TileVisual : public engine::Component {
   engine::ParticleSystem* HitSpecial = nullptr;
   engine::ParticleSystem* HitChangeColor = nullptr;
   engine::ParticleSystem* HitNormal = nullptr;
+  // Shown while the tile slides sideways (a moving tile), so the player sees it will not stay put.
+  engine::GameObject* MovingMark = nullptr;
 
   // The animations a tile runs on the body and the effects group; a lent visual stops them.
   engine::Tween BodyScale, BodyHeight, GroupFade;

@@ -68,7 +68,17 @@ void BM_EncodeFull(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeFull)->Unit(benchmark::kMillisecond);
 
-// The whole road as `tempotrail import` runs it, packages left in memory.
+// One pass of the encoder alone, without the peak check and its possible second pass.
+void BM_EncodeOnce(benchmark::State& state) {
+  auto audio = importer::DecodeAudioBytes(ShippedOgg(), "song", 3600);
+  for (auto _ : state) benchmark::DoNotOptimize(songsynth::EncodeOggVorbis(audio.pcm, {"t", "a"}, 1));
+  PerMinute(state, audio.pcm.Seconds());
+}
+BENCHMARK(BM_EncodeOnce)->Unit(benchmark::kMillisecond);
+
+// The whole road as `tempotrail import` runs it, packages left in memory. The full version
+// encodes on a second thread: Time is the wall clock (perAudioMinute follows it) and CPU the
+// whole process's, which is what one core would take.
 void BM_ImportWhole(benchmark::State& state) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / ("tempotrail-bench-import-" + std::to_string(::getpid()) + ".ogg");
   std::ofstream(file, std::ios::binary) << ShippedOgg();
@@ -77,6 +87,6 @@ void BM_ImportWhole(benchmark::State& state) {
   std::filesystem::remove(file);
   PerMinute(state, seconds);
 }
-BENCHMARK(BM_ImportWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace

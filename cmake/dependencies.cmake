@@ -11,6 +11,7 @@ pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis og
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2 egl)
 pkg_check_modules(AUBIO REQUIRED IMPORTED_TARGET aubio)
+pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(EBUR128 REQUIRED IMPORTED_TARGET libebur128)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
@@ -32,5 +33,12 @@ target_link_libraries(tt_deps_framework INTERFACE PkgConfig::ZLIB PkgConfig::NET
 
 # The music importer: decoding (libsndfile), beat and onset detection (aubio), loudness
 # (libebur128), content hashes (nettle). None of them reaches the engine.
+# aubio is linked from its static archive: the shared one brings some ninety libraries of its
+# media readers (which the importer does not use) into every start of the game, ~35 ms each time.
+# The archive keeps only the detectors and their FFT (fftw3f).
+find_library(AUBIO_ARCHIVE NAMES libaubio.a HINTS ${AUBIO_LIBRARY_DIRS} REQUIRED)
+add_library(tt_aubio INTERFACE)
+target_include_directories(tt_aubio INTERFACE ${AUBIO_INCLUDE_DIRS})
+target_link_libraries(tt_aubio INTERFACE ${AUBIO_ARCHIVE} PkgConfig::FFTW3F m)
 add_library(tt_deps_importer INTERFACE)
-target_link_libraries(tt_deps_importer INTERFACE PkgConfig::SNDFILE PkgConfig::AUBIO PkgConfig::EBUR128 PkgConfig::NETTLE)
+target_link_libraries(tt_deps_importer INTERFACE PkgConfig::SNDFILE tt_aubio PkgConfig::EBUR128 PkgConfig::NETTLE)

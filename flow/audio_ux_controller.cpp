@@ -5,7 +5,7 @@
 #include "engine/audio/audio_decoder.h"
 #include "engine/core/log.h"
 #include "engine/fs/file_system.h"
-#include "engine/sdk/haptics.h"
+#include "engine/device/haptics.h"
 #include "framework/core/event_id.h"
 
 namespace game {

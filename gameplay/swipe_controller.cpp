@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_layout.h"
 #include "songs/game_preferences.h"
 
@@ -95,9 +96,18 @@ bool SwipeController::InTouchArea(glm::vec2 p) const {
   return p.x >= area.x && p.x < area.x + area.width && p.y >= area.y && p.y < area.y + area.height;
 }
 
+bool SwipeController::PressedOnInterface(glm::vec2 p) {
+  engine::EventSystem* events = engine::EventSystem::Current();
+  engine::GameObject* hit = events ? events->Raycast(p) : nullptr;
+  using Kind = engine::EventTriggerType;
+  return hit && (engine::EventSystem::GetEventHandler(hit, Kind::PointerDown) ||
+                 engine::EventSystem::GetEventHandler(hit, Kind::PointerClick));
+}
+
 void SwipeController::TrackPointers() {
   auto down = [this](int id, glm::vec2 p) {
-    if (!InTouchArea(p)) return;
+    // A press that a button takes (the back button, an ad's close button) is not a steer.
+    if (!InTouchArea(p) || PressedOnInterface(p)) return;
     _pointersOnArea.push_back(id);
     OnPointerDown();
   };
@@ -116,16 +126,32 @@ void SwipeController::TrackPointers() {
 }
 
 void SwipeController::ReadKeys() {
-  using engine::Input, engine::KeyCode;
+  using engine::Input, engine::KeyCode, engine::PadButton;
   const bool held = Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::RightArrow) ||
-                    Input::GetKey(KeyCode::A) || Input::GetKey(KeyCode::D);
+                    Input::GetKey(KeyCode::A) || Input::GetKey(KeyCode::D) ||
+                    Input::GetPadButton(PadButton::DpadLeft) || Input::GetPadButton(PadButton::DpadRight);
   // Any steering key gives a target (so a press starts the run); the axis says where it goes.
   if (held) MoveTarget(Input::GetAxisRaw("Horizontal") * KeySpeed * engine::Time::deltaTime());
+  // Enter or the controller's A starts a waiting run where the character stands.
+  if (!HasTarget() && (Input::GetKeyDown(KeyCode::Return) || Input::GetPadButtonDown(PadButton::A))) MoveTarget(0);
+}
+
+void SwipeController::ReadStick() {
+  const float raw = engine::Input::GetPadAxis(engine::PadAxis::LeftX);
+  const float magnitude = std::abs(raw);
+  const bool active = magnitude > StickDeadZone;
+  // A stick at rest leaves the target to the other inputs, once it has brought it back.
+  if (!active && !_stickSteering) return;
+  _stickSteering = active;
+  // Past the dead zone the stick's throw spans the lanes, as a finger's place on the screen would.
+  const float throwShare = active ? (magnitude - StickDeadZone) / (1 - StickDeadZone) : 0.0f;
+  _consolePosition = std::copysign(std::min(throwShare, 1.0f), raw) * kTargetLimit;
 }
 
 void SwipeController::BatchedLateUpdate() {
   if (UseEventTrigger) TrackPointers();
   ReadKeys();
+  ReadStick();
   const auto touches = engine::Input::touches();
   if (!touches.empty()) {
     for (const engine::Touch& t : touches) {

@@ -4,6 +4,8 @@
 // -0.7 .. 0.7. Once the run may start, the reported position is smoothed toward the target every
 // frame and handed to OnPositionChanged. Held steering keys (arrows, A/D) move the target at a
 // steady speed; pressing one also gives the run its first target, as a finger going down does.
+// A controller steers too: the d-pad as the keys, the left stick by where it points (its throw
+// past a dead zone spans the lanes), and A starts a waiting run as Enter does.
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -27,8 +29,10 @@ class SwipeController : public GameplayChildBatch {
   bool UseEventTrigger = true;
   float ScaleSpeed = 1;
   float MoveXSmoothness = 1;
-  // Lane units per second while a steering key is held.
+  // Lane units per second while a steering key (or the d-pad) is held.
   float KeySpeed = 1.4f;
+  // The share of a controller stick's throw around its centre that does not steer.
+  float StickDeadZone = 0.2f;
   bool IsStartUpdate = false;
   std::vector<std::function<void(float)>> OnPositionChanged{[](float) {}};
   // The touch area in screen pixels (origin bottom-left). When empty, the object's own layout
@@ -65,8 +69,10 @@ class SwipeController : public GameplayChildBatch {
  private:
   void InstallTouch(MultipleTouchController::Touch& touch);
   void ReadKeys();
+  void ReadStick();
   void MoveTarget(float delta);
   bool InTouchArea(glm::vec2 p) const;
+  static bool PressedOnInterface(glm::vec2 p);
   // Stands in for the UI event system: pointers that go down on the area count until they go up.
   void TrackPointers();
   static float ReadSensitivity();
@@ -80,6 +86,7 @@ class SwipeController : public GameplayChildBatch {
   float _sensitivity = kDefaultSensitivity;
   float _scale = 1;
   bool _scriptedTarget = false;
+  bool _stickSteering = false;  // the stick was out of its dead zone last frame
   std::vector<int> _pointersOnArea;  // finger ids (-1 the mouse) that went down on the area
 };
 

@@ -1,5 +1,7 @@
 #include "importer/level_maker.h"
 
+#include "tools/songsynth/level_shape.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,34 +13,19 @@ constexpr double kSameTime = 0.001;
 constexpr double kDropBelowLoudest = 2.5;  // dB: bars this close to the loudest are drops...
 constexpr double kCalmBelowLoudest = 8.0;  // ...and bars this far under it are calm
 constexpr size_t kMinSectionBars = 2;
-// A hit is strong when it comes close to the loudest hits near it and rises over what came just
-// before it; hits off the beat must stand out more to earn a tile.
+// A hit is strong when it comes close to the loudest hits near it (within kNearSeconds) and
+// rises over what came just before it.
 constexpr double kNearSeconds = 2.0;
-constexpr double kBeatBelowLoudest = 6.0, kBeatMinRise = 3.0;     // dB
-constexpr double kOffBeatBelowLoudest = 6.0, kOffBeatMinRise = 3.0;  // dB
+
 constexpr double kDemoSeconds = 32.0;
+// A section's first tile may be a hit played this much before its bar line.
+constexpr double kEarlyHit = 0.06;
 constexpr int kDemoLeadBars = 4;
 
 bool IsCalm(SectionKind k) { return k == SectionKind::Calm; }
 
-// Whether a tile at t keeps the gap and the rate limit against the sorted tiles taken so far.
-bool Fits(const std::vector<double>& taken, double t) {
-  auto it = std::lower_bound(taken.begin(), taken.end(), t);
-  if (it != taken.end() && *it - t < songsynth::kMinTileGap) return false;
-  if (it != taken.begin() && t - *(it - 1) < songsynth::kMinTileGap) return false;
-  std::vector<double> near(std::lower_bound(taken.begin(), taken.end(), t - 1.0 + 1e-9),
-                           std::lower_bound(taken.begin(), taken.end(), t + 1.0 - 1e-9));
-  near.insert(std::lower_bound(near.begin(), near.end(), t), t);
-  for (size_t i = 0; i < near.size(); ++i) {
-    size_t j = i;
-    while (j < near.size() && near[j] < near[i] + 1.0 - 1e-9) ++j;
-    if (j - i > static_cast<size_t>(songsynth::kMaxTilesPerSecond)) return false;
-  }
-  return true;
-}
-
 void Take(std::vector<double>& taken, double t) {
-  if (Fits(taken, t)) taken.insert(std::lower_bound(taken.begin(), taken.end(), t), t);
+  if (songsynth::FitsTileLimits(taken, t)) taken.insert(std::lower_bound(taken.begin(), taken.end(), t), t);
 }
 
 }  // namespace
@@ -99,7 +86,7 @@ std::vector<Section> FindSections(const std::vector<Bar>& bars) {
   return out;
 }
 
-std::vector<TileCandidate> TileCandidates(const MusicAnalysis& a) {
+std::vector<TileCandidate> TileCandidates(const MusicAnalysis& a, const TileRules& rules) {
   std::vector<TileCandidate> out;
   const double onBeat = std::min(0.06, 0.15 * a.beatSeconds);
   size_t lo = 0, hi = 0;
@@ -115,8 +102,8 @@ std::vector<TileCandidate> TileCandidates(const MusicAnalysis& a) {
     if (it != a.beats.end()) d = *it - o.time;
     if (it != a.beats.begin()) d = std::min(d, o.time - *(it - 1));
     bool beat = d <= onBeat;
-    bool strong = beat ? o.level >= loudest - kBeatBelowLoudest && o.strength >= kBeatMinRise
-                       : o.level >= loudest - kOffBeatBelowLoudest && o.strength >= kOffBeatMinRise;
+    bool strong = beat ? o.level >= loudest - rules.beatBelowLoudest && o.bandRise >= rules.beatMinRise
+                       : o.level >= loudest - rules.offBeatBelowLoudest && o.bandRise >= rules.offBeatMinRise;
     out.push_back({o.time, beat, strong});
   }
   return out;
@@ -149,14 +136,16 @@ std::vector<double> ChooseTiles(const std::vector<TileCandidate>& cands, double 
   return taken;
 }
 
-songsynth::Excerpt FullExcerpt(const MusicAnalysis& a) {
+songsynth::Excerpt FullExcerpt(const SoundSpan& sound) {
   songsynth::Excerpt x;
-  x.from = std::max(0.0, a.soundStart - 0.05);
-  x.to = std::min(a.length, a.soundEnd + 0.25);
+  x.from = std::max(0.0, sound.start - 0.05);
+  x.to = std::min(sound.length, sound.end + 0.25);
   x.fadeInEnd = std::min(x.to, x.from + 0.5);
   x.fadeOutStart = std::max(x.fadeInEnd, x.to - 2.5);
   return x;
 }
+
+songsynth::Excerpt FullExcerpt(const MusicAnalysis& a) { return FullExcerpt(SoundSpan{a.length, a.soundStart, a.soundEnd}); }
 
 songsynth::Excerpt DemoExcerpt(const MusicAnalysis& a, const std::vector<Section>& sections) {
   const auto& bars = a.bars;
@@ -182,7 +171,8 @@ songsynth::Excerpt DemoExcerpt(const MusicAnalysis& a, const std::vector<Section
 }
 
 songsynth::OnsetLevel MakeLevel(const MusicAnalysis& a, const std::vector<Section>& sections,
-                                const songsynth::Excerpt& x, const std::string& title, const std::string& author) {
+                                const songsynth::Excerpt& x, const std::string& title, const std::string& author,
+                                const TileRules& rules) {
   songsynth::OnsetLevel level;
   level.bpm = a.bpm;
   level.runDuration = x.to - x.from;
@@ -190,9 +180,9 @@ songsynth::OnsetLevel MakeLevel(const MusicAnalysis& a, const std::vector<Sectio
   level.authorName = author;
   const double first = std::max(x.fadeInEnd, x.from + songsynth::kFirstTileTime);
   const double last = x.fadeOutStart;
-  std::vector<double> taken = ChooseTiles(TileCandidates(a), a.beatSeconds, first, last);
+  std::vector<double> taken = ChooseTiles(TileCandidates(a, rules), a.beatSeconds, first, last);
   auto tileFrom = [&](double t, double before) -> int {
-    auto it = std::lower_bound(taken.begin(), taken.end(), t - 0.06);
+    auto it = std::lower_bound(taken.begin(), taken.end(), t - kEarlyHit);
     if (it == taken.end() || *it >= before) return -1;
     return static_cast<int>(it - taken.begin());
   };
@@ -228,41 +218,16 @@ songsynth::OnsetLevel MakeLevel(const MusicAnalysis& a, const std::vector<Sectio
   // A colour change with no section start inside the version (a demo cut from one long section).
   if (colorChanges == 0 && !level.tiles.empty()) level.tiles.front().colorChange = 1;
 
-  // Switches at phrase boundaries: straight runs in calm sections, crosses in builds with a run of
-  // sibling crosses over their last bar, crosses and noisy runs alternating in verses and drops.
-  std::vector<songsynth::OnsetLevel::Switch> sw;
-  auto addSwitch = [&](int k, int type) {
-    if (k < 0) return;
-    double t = level.tiles[static_cast<size_t>(k)].time;
-    for (const auto& s : sw)
-      if (std::fabs(s.time - t) < kSameTime) return;
-    sw.push_back({t, type});
-  };
-  if (!level.tiles.empty()) addSwitch(0, 1);
+  std::vector<songsynth::SwitchSection> phrases;
   for (const auto& s : sections) {
-    size_t phraseBars = s.kind == SectionKind::Drop ? 2 : 4;
-    for (size_t bar = s.firstBar, k = 0; bar < s.firstBar + s.bars; bar += phraseBars, ++k) {
-      double at = a.bars[bar].start;
-      if (at < first - kSameTime || at > last) continue;
-      int type = IsCalm(s.kind) ? 1 : s.kind == SectionKind::Build ? 0 : (k % 2 == 0 ? 0 : 2);
-      double phraseEnd = a.bars[std::min(bar + phraseBars, s.firstBar + s.bars) - 1].end;
-      addSwitch(tileFrom(at, phraseEnd), type);
-    }
-    if (s.kind == SectionKind::Build) {
-      const Bar& lastBar = a.bars[s.firstBar + s.bars - 1];
-      if (lastBar.start >= first && lastBar.start < last)
-        for (int k = tileFrom(lastBar.start, s.end); k >= 0 && k < static_cast<int>(taken.size()) && taken[static_cast<size_t>(k)] < s.end - kSameTime; ++k)
-          addSwitch(k, 0);
-    }
+    using Shape = songsynth::SwitchSection::Shape;
+    songsynth::SwitchSection p{IsCalm(s.kind) ? Shape::Calm : s.kind == SectionKind::Build ? Shape::Build : Shape::Busy,
+                               s.kind == SectionKind::Drop ? 2 : 4, {}, s.end};
+    for (size_t bar = s.firstBar; bar < s.firstBar + s.bars; ++bar) p.barStarts.push_back(a.bars[bar].start);
+    phrases.push_back(std::move(p));
   }
-  std::sort(sw.begin(), sw.end(), [](const auto& l, const auto& r) { return l.time < r.time; });
-  level.switches = sw;
-
-  level.songRange.timestamp = x.fadeInEnd - x.from;
-  level.songRange.scaleVolume = 1;
-  level.songRange.startBeginLength = x.fadeInEnd - x.from;
-  level.songRange.length = x.fadeOutStart - x.fadeInEnd;
-  level.songRange.endStopLength = x.to - x.fadeOutStart;
+  level.switches = songsynth::ShapeSwitches(taken, phrases, {first, last, x.from, kEarlyHit, std::min(1.5 * a.beatSeconds, 0.6)});
+  level.songRange = songsynth::SongRangeOf(x);
   return level;
 }
 

@@ -29,8 +29,16 @@ struct TileCandidate {
   bool onBeat;  // within a few hundredths of a second of a beat
   bool strong;  // hits hard compared with the music around it
 };
+// When a hit is strong, in dB: its loudness at most so far under the loudest hits around it, and
+// its rise over what came just before it at least so much. Hits off the beat must come closer to
+// the loudest (tuned on our own songs, where plain off-beat kicks are as loud as accents).
+struct TileRules {
+  double beatBelowLoudest = 6.0, beatMinRise = 3.0;
+  double offBeatBelowLoudest = 4.0, offBeatMinRise = 3.0;
+};
+
 // Which onsets may carry a tile, and how.
-std::vector<TileCandidate> TileCandidates(const MusicAnalysis& analysis);
+std::vector<TileCandidate> TileCandidates(const MusicAnalysis& analysis, const TileRules& rules = {});
 
 // Tiles in [first, last]: strong hits on the beat, then strong off-beat hits, never closer than
 // songsynth::kMinTileGap and never more than kMaxTilesPerSecond in any second; a stretch of more
@@ -40,10 +48,12 @@ std::vector<double> ChooseTiles(const std::vector<TileCandidate>& candidates, do
 // The demo: about 32 s on bar lines, from a few bars before the first drop.
 songsynth::Excerpt DemoExcerpt(const MusicAnalysis& analysis, const std::vector<Section>& sections);
 // The whole song from its first sound to its last, with short fades.
+songsynth::Excerpt FullExcerpt(const SoundSpan& sound);
 songsynth::Excerpt FullExcerpt(const MusicAnalysis& analysis);
 
 // The level of one version; times are seconds from the excerpt's start.
 songsynth::OnsetLevel MakeLevel(const MusicAnalysis& analysis, const std::vector<Section>& sections,
-                                const songsynth::Excerpt& excerpt, const std::string& title, const std::string& author);
+                                const songsynth::Excerpt& excerpt, const std::string& title, const std::string& author,
+                                const TileRules& rules = {});
 
 }  // namespace importer

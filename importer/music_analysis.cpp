@@ -25,6 +25,33 @@ double Power(const std::vector<float>& mono, int sr, double a, double b) {
   return e / static_cast<double>(i1 - i0);
 }
 
+// How much a hit at t rises in a low band (kicks under the bass) and in a high band (snares and
+// claps under the hats), in dB, the larger of the two. One-pole filters run over a short stretch
+// around the hit only, so nothing the size of the song is copied.
+double BandRise(const std::vector<float>& mono, int sr, double t) {
+  constexpr double kSettle = 0.02, kBefore = 0.06, kGap = 0.015, kAfter = 0.03;
+  const long n = static_cast<long>(mono.size());
+  const long i0 = std::clamp(static_cast<long>((t - kBefore - kSettle) * sr), 0L, n);
+  const long i1 = std::clamp(static_cast<long>((t + kAfter) * sr), 0L, n);
+  const long b0 = static_cast<long>((t - kBefore) * sr), b1 = static_cast<long>((t - kGap) * sr), a0 = static_cast<long>(t * sr);
+  const float kLow = static_cast<float>(1 - std::exp(-2 * M_PI * 150 / sr));
+  const float kHigh = static_cast<float>(1 - std::exp(-2 * M_PI * 3000 / sr));
+  float low = 0, smooth = 0;
+  double lowBefore = 0, lowAfter = 0, highBefore = 0, highAfter = 0;
+  long nBefore = 0, nAfter = 0;
+  for (long i = i0; i < i1; ++i) {
+    float x = mono[static_cast<size_t>(i)];
+    low += kLow * (x - low);
+    smooth += kHigh * (x - smooth);
+    double l = low, h = x - smooth;
+    if (i >= b0 && i < b1) lowBefore += l * l, highBefore += h * h, ++nBefore;
+    if (i >= a0) lowAfter += l * l, highAfter += h * h, ++nAfter;
+  }
+  if (nBefore == 0 || nAfter == 0) return 0;
+  auto rise = [&](double after, double before) { return Db(after / nAfter) - Db(before / nBefore); };
+  return std::max(rise(lowAfter, lowBefore), rise(highAfter, highBefore));
+}
+
 // Runs an aubio detector over mono in hops, collecting the times it reports.
 template <typename Detector, typename Do, typename Last>
 std::vector<double> Detect(Detector* d, Do doHop, Last lastSeconds, const std::vector<float>& mono, unsigned hop,
@@ -87,39 +114,59 @@ std::pair<size_t, size_t> SteadiestStretch(const std::vector<double>& beats, dou
 
 // When one tempo holds most of the song, a regular grid at that tempo serves better than the
 // tracker's beats (which wander in sparse passages): its phase is where the hard hits agree.
-std::vector<double> SteadyGrid(const std::vector<double>& tracked, double beatSeconds, const std::vector<Onset>& onsets,
+std::vector<double> SteadyGrid(const std::vector<double>& tracked, double& beatSeconds, const std::vector<Onset>& onsets,
                                double length) {
-  double median = 0;
-  auto [from, len] = SteadiestStretch(tracked, median);
-  if (static_cast<double>(len) < 0.6 * static_cast<double>(tracked.size() - 1)) return tracked;
+  // The tracker may jump between the beat and the off-beat, or count every other beat, so the
+  // tempo counts as steady when most of its intervals (not one unbroken run) keep the found beat
+  // length, half of it or twice it.
+  size_t steady = 0;
+  for (size_t i = 1; i < tracked.size(); ++i) {
+    double r = (tracked[i] - tracked[i - 1]) / beatSeconds;
+    for (double m : {0.5, 1.0, 2.0})
+      if (std::fabs(r / m - 1) < 0.06) ++steady;
+  }
+  if (static_cast<double>(steady) < 0.75 * static_cast<double>(tracked.size() - 1)) return tracked;
+  std::vector<const Onset*> hard;
+  for (const auto& o : onsets)
+    if (o.strength >= 6) hard.push_back(&o);
+  // A beat length off by a quarter of a percent drifts half a beat over a song: the length and
+  // phase are the ones on which the hard hits line up best.
   constexpr int kBins = 48;
-  double hist[kBins] = {};
-  for (const auto& o : onsets) {
-    if (o.strength < 6) continue;
-    double phase = std::fmod(o.time / beatSeconds, 1.0);
-    hist[static_cast<int>(phase * kBins) % kBins] += std::pow(10.0, o.level / 20);
-  }
-  int best = 0;
-  for (int b = 0; b < kBins; ++b) {
+  auto peakOf = [&](double period, double& phase) {
+    double hist[kBins] = {};
+    for (const Onset* o : hard) hist[static_cast<int>(std::fmod(o->time / period, 1.0) * kBins) % kBins] += std::pow(10.0, o->level / 20);
     auto around = [&](int k) { return hist[(k + kBins - 1) % kBins] + hist[k] + hist[(k + 1) % kBins]; };
-    if (around(b) > around(best)) best = b;
+    int best = 0;
+    for (int b = 1; b < kBins; ++b)
+      if (around(b) > around(best)) best = b;
+    phase = (best + 0.5) / kBins * period;
+    return around(best);
+  };
+  double period = beatSeconds, phase = 0, bestScore = -1;
+  for (int k = -40; k <= 40; ++k) {
+    double p = beatSeconds * (1 + 0.00015 * k), ph = 0, score = peakOf(p, ph);
+    if (score > bestScore) bestScore = score, period = p, phase = ph;
   }
-  // Refine: the weighted mean phase of the hits near the peak.
-  double sum = 0, weight = 0, centre = (best + 0.5) / kBins;
-  for (const auto& o : onsets) {
-    if (o.strength < 6) continue;
-    double d = std::fmod(o.time / beatSeconds, 1.0) - centre;
-    d -= std::round(d);
-    if (std::fabs(d) > 1.5 / kBins) continue;
-    double w = std::pow(10.0, o.level / 20);
-    sum += w * d, weight += w;
+  // Then a least-squares line through the hard hits that sit near the grid.
+  for (double window : {0.1, 0.05}) {
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const Onset* o : hard) {
+      double k = std::round((o->time - phase) / period);
+      if (std::fabs((o->time - phase) / period - k) > window) continue;
+      double w = std::pow(10.0, o->level / 20);
+      n += w, sx += w * k, sy += w * o->time, sxx += w * k * k, sxy += w * k * o->time;
+    }
+    double det = n * sxx - sx * sx;
+    if (n <= 0 || det <= 0) break;
+    period = (n * sxy - sx * sy) / det;
+    phase = (sy - period * sx) / n;
   }
-  double phase = (centre + (weight > 0 ? sum / weight : 0)) * beatSeconds;
-  phase -= std::floor(phase / beatSeconds) * beatSeconds;
+  phase -= std::floor(phase / period) * period;
   std::vector<double> grid;
-  for (double t = phase; t < length; t += beatSeconds) grid.push_back(t);
-  (void)from;
-  return grid.size() >= 4 ? grid : tracked;
+  for (double t = phase; t < length; t += period) grid.push_back(t);
+  if (grid.size() < 4) return tracked;
+  beatSeconds = period;
+  return grid;
 }
 
 // Beat trackers often lock onto every other beat. When hits between the found beats are as
@@ -169,27 +216,41 @@ double TempoFromBeats(const std::vector<double>& beats) {
   return period > 0 ? 60 / period : 60 / median;
 }
 
+namespace {
+
+std::vector<float> Mono(const songsynth::StereoPcm& pcm) {
+  std::vector<float> mono(pcm.Frames());
+  for (size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * (pcm.left[i] + pcm.right[i]);
+  return mono;
+}
+
+SoundSpan FindSound(const std::vector<float>& mono, int sr) {
+  float peak = 0;
+  for (float v : mono) peak = std::max(peak, std::fabs(v));
+  if (20 * std::log10(peak + 1e-20) < kSilentPeakDb) throw ImportError("the audio is silent");
+  // Sound starts and ends where 10 ms frames rise above 50 dB under the peak.
+  SoundSpan span{static_cast<double>(mono.size()) / sr, 0, 0};
+  const double floor = std::pow(peak * 0.00316, 2);
+  const double frame = 0.01;
+  span.start = span.length;
+  for (double t = 0; t < span.length; t += frame)
+    if (Power(mono, sr, t, t + frame) > floor) {
+      span.start = std::min(span.start, t);
+      span.end = std::max(span.end, t + frame);
+    }
+  return span;
+}
+
+}  // namespace
+
+SoundSpan FindSound(const songsynth::StereoPcm& pcm) { return FindSound(Mono(pcm), pcm.sampleRate); }
+
 MusicAnalysis Analyse(const songsynth::StereoPcm& pcm, const OnsetParams& params, const ProgressSink& progress) {
   MusicAnalysis a;
   const int sr = pcm.sampleRate;
-  a.length = pcm.Seconds();
-  std::vector<float> mono(pcm.Frames());
-  float peak = 0;
-  for (size_t i = 0; i < mono.size(); ++i) {
-    mono[i] = 0.5f * (pcm.left[i] + pcm.right[i]);
-    peak = std::max(peak, std::fabs(mono[i]));
-  }
-  if (20 * std::log10(peak + 1e-20) < kSilentPeakDb) throw ImportError("the audio is silent");
-
-  // Sound starts and ends where 10 ms frames rise above 50 dB under the peak.
-  const double floor = std::pow(peak * 0.00316, 2);
-  const double frame = 0.01;
-  a.soundStart = a.length, a.soundEnd = 0;
-  for (double t = 0; t < a.length; t += frame)
-    if (Power(mono, sr, t, t + frame) > floor) {
-      a.soundStart = std::min(a.soundStart, t);
-      a.soundEnd = std::max(a.soundEnd, t + frame);
-    }
+  const std::vector<float> mono = Mono(pcm);
+  const SoundSpan sound = FindSound(mono, sr);
+  a.length = sound.length, a.soundStart = sound.start, a.soundEnd = sound.end;
 
   aubio_tempo_t* tempo = new_aubio_tempo("default", 1024, 512, static_cast<uint_t>(sr));
   aubio_tempo_set_silence(tempo, static_cast<smpl_t>(params.silenceDb - 20));
@@ -203,10 +264,19 @@ MusicAnalysis Analyse(const songsynth::StereoPcm& pcm, const OnsetParams& params
   std::vector<double> onsetTimes = Detect(onset, aubio_onset_do, aubio_onset_get_last_s, mono, 256, progress, 0.5, 0.9);
   del_aubio_onset(onset);
 
+  // A kick hides under the bass and a snare under the hats in a full mix: how much a hit rises
+  // is judged in a low and a high band as well, and the band where it rises most counts.
   for (double t : onsetTimes) {
     double level = Db(Power(mono, sr, t, t + 0.03));
     double before = Db(Power(mono, sr, t - 0.06, t - 0.015));
-    a.onsets.push_back({t, level - before, level});
+    Onset o{t, level - before, level, std::max(level - before, BandRise(mono, sr, t))};
+    // Lossy coding smears a little noise ahead of a sharp hit, which the detector can take for
+    // an onset of its own a few hundredths early: of two onsets that close, the harder one stays.
+    if (!a.onsets.empty() && t - a.onsets.back().time < params.mergeSeconds) {
+      if (o.strength > a.onsets.back().strength) a.onsets.back() = o;
+      continue;
+    }
+    a.onsets.push_back(o);
   }
 
   a.bpm = TempoFromBeats(a.beats);
@@ -214,6 +284,7 @@ MusicAnalysis Analyse(const songsynth::StereoPcm& pcm, const OnsetParams& params
   if (a.bpm <= 0 || a.onsets.size() < 8) throw ImportError("no beat found: the audio has too few distinct hits to play to");
   a.beatSeconds = 60 / a.bpm;
   a.beats = SteadyGrid(a.beats, a.beatSeconds, a.onsets, a.length);
+  a.bpm = 60 / a.beatSeconds;
   // Extend the tracked beats over the whole audio at the found tempo, so bars cover it all.
   while (a.beats.front() - a.beatSeconds > -1e-6) a.beats.insert(a.beats.begin(), a.beats.front() - a.beatSeconds);
   while (a.beats.back() + a.beatSeconds < a.length) a.beats.push_back(a.beats.back() + a.beatSeconds);

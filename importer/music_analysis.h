@@ -13,6 +13,7 @@ struct Onset {
   double time;      // seconds
   double strength;  // dB: loudness of the hit's first moments over the moments just before it
   double level;     // dB: loudness of the hit's first moments
+  double bandRise;  // dB: the largest such rise, over the whole sound, its lows or its highs
 };
 
 struct Bar {
@@ -33,13 +34,24 @@ struct MusicAnalysis {
   double soundEnd = 0;
 };
 
-// The onset detector's settings (tuned on our own songs, whose true hits are known).
+// The onset detector's settings, tuned on our own songs (whose true hits are known): a low
+// threshold and a short minimum interval find every hit, even the one right after the smear that
+// lossy coding puts ahead of a sharp attack; the weaker of two onsets closer than mergeSeconds is
+// dropped, and the level maker judges the rest by how hard they hit.
 struct OnsetParams {
   const char* method = "hfc";
-  double threshold = 0.2;
-  double minInterval = 0.05;  // seconds
+  double threshold = 0.05;
+  double minInterval = 0.02;  // seconds
   double silenceDb = -70;
+  double mergeSeconds = 0.05;
 };
+
+struct SoundSpan {
+  double length = 0;       // seconds of audio
+  double start = 0, end = 0;  // the first and last moment above the silence floor
+};
+// Where the sound is, without the rest of the analysis; throws ImportError when it is silent.
+SoundSpan FindSound(const songsynth::StereoPcm& pcm);
 
 // Throws ImportError when the audio holds no music to play to (silent, or no beat found).
 MusicAnalysis Analyse(const songsynth::StereoPcm& pcm, const OnsetParams& params = {}, const ProgressSink& progress = {});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "importer/audio_decoder.h"
 #include "importer/loudness.h"
@@ -17,6 +18,8 @@ namespace {
 
 // Highest sample a decoded package may hold, as for our own songs (about -0.5 dBFS).
 constexpr float kEncodedPeakCeiling = 0.95f;
+// How far under the ceiling a mix's own peak stays before encoding (-3 dB).
+constexpr double kCodingHeadroom = 0.708;
 
 songsynth::StereoPcm Cut(const songsynth::StereoPcm& pcm, const songsynth::Excerpt& x, double gain) {
   songsynth::StereoPcm out;
@@ -50,21 +53,31 @@ std::string FileStem(const std::filesystem::path& p) {
   return s;
 }
 
-ImportedVersion MakeVersion(const ImportedSong& song, const songsynth::StereoPcm& pcm, const songsynth::Excerpt& x,
-                            double gain, bool demo, const ProgressSink& progress, double from, double to) {
+// The version's audio, faded, at our songs' loudness. Lossy coding pushes sharp peaks 2-3 dB
+// above the mix's; a mix that close to the ceiling is turned down by that much before it is
+// encoded, so the encoder's second pass (EncodeOggVorbisBelow) is the rare exception.
+std::string EncodeVersion(const songsynth::StereoPcm& pcm, const songsynth::Excerpt& x, double gain, const songsynth::OggTags& tags,
+                          int serial) {
+  const double sr = pcm.sampleRate;
+  float peak = 0;
+  for (size_t i = static_cast<size_t>(x.from * sr), end = std::min(pcm.Frames(), static_cast<size_t>(x.to * sr)); i < end; ++i)
+    peak = std::max({peak, std::fabs(pcm.left[i]), std::fabs(pcm.right[i])});
+  const double headroom = kEncodedPeakCeiling * kCodingHeadroom;
+  if (peak * gain > headroom) gain = headroom / peak;
+  return songsynth::EncodeOggVorbisBelow(Cut(pcm, x, gain), tags, serial, kEncodedPeakCeiling);
+}
+
+// The version's level, checked by the game's own reading of its text: a level it would refuse
+// is never packaged.
+ImportedVersion MakeVersionLevel(const ImportedSong& song, const songsynth::Excerpt& x, bool demo) {
   ImportedVersion v;
   v.excerpt = x;
   v.level = MakeLevel(song.analysis, song.sections, x, song.title, song.author);
   v.onsetText = songsynth::OnsetText(v.level);
-  // The game's own reading of the text decides: a level it would refuse is never packaged.
   auto parsed = game::OnsetRawData::Parse(v.onsetText);
   if (!parsed) throw ImportError("the level could not be written: " + parsed.error);
   if (auto why = game::FindUnplayableReason(game::GameMusicData(parsed.data)))
     throw ImportError(std::string("no playable level found in the ") + (demo ? "demo" : "song") + ": " + *why);
-  songsynth::StereoPcm cut = Cut(pcm, x, gain);
-  if (progress) progress(Stage::Encode, from);
-  v.ogg = songsynth::EncodeOggVorbisBelow(cut, {song.title, song.author}, SerialOf(song.contentHash, demo), kEncodedPeakCeiling);
-  if (progress) progress(Stage::Encode, to);
   return v;
 }
 
@@ -95,17 +108,29 @@ ImportedSong ImportSong(const ImportRequest& request, const ProgressSink& progre
     throw ImportError(request.file.string() + " is too short to play: " + std::to_string(static_cast<int>(audio.pcm.Seconds())) +
                       " s of audio, a song needs at least " + std::to_string(static_cast<int>(kMinSongSeconds)) + " s");
 
-  song.analysis = Analyse(audio.pcm, request.onsets, progress);
-  if (song.analysis.soundEnd - song.analysis.soundStart < kMinSongSeconds)
-    throw ImportError(request.file.string() + " is too short to play: only " +
-                      std::to_string(static_cast<int>(song.analysis.soundEnd - song.analysis.soundStart)) +
+  const SoundSpan sound = FindSound(audio.pcm);
+  if (sound.end - sound.start < kMinSongSeconds)
+    throw ImportError(request.file.string() + " is too short to play: only " + std::to_string(static_cast<int>(sound.end - sound.start)) +
                       " s of it is not silence, a song needs at least " + std::to_string(static_cast<int>(kMinSongSeconds)) + " s");
-  song.sections = FindSections(song.analysis.bars);
-
   const double gain = NormalisingGain(audio.pcm);
   song.gainDb = 20 * std::log10(gain);
-  song.full = MakeVersion(song, audio.pcm, FullExcerpt(song.analysis), gain, false, progress, 0.0, 0.85);
-  song.demo = MakeVersion(song, audio.pcm, DemoExcerpt(song.analysis, song.sections), gain, true, progress, 0.85, 1.0);
+  const songsynth::Excerpt full = FullExcerpt(sound);
+  // The full version's audio needs only where the sound is: it encodes on a second thread while
+  // the music is analysed and the demo is made. (Should the analysis fail, leaving waits for it.)
+  const songsynth::OggTags tags{song.title, song.author};
+  std::future<std::string> fullOgg = std::async(std::launch::async, [&audio, full, gain, tags, serial = SerialOf(song.contentHash, false)] {
+    return EncodeVersion(audio.pcm, full, gain, tags, serial);
+  });
+
+  song.analysis = Analyse(audio.pcm, request.onsets, progress);
+  song.sections = FindSections(song.analysis.bars);
+  song.full = MakeVersionLevel(song, full, false);
+  song.demo = MakeVersionLevel(song, DemoExcerpt(song.analysis, song.sections), true);
+  if (progress) progress(Stage::Encode, 0);
+  song.demo.ogg = EncodeVersion(audio.pcm, song.demo.excerpt, gain, tags, SerialOf(song.contentHash, true));
+  if (progress) progress(Stage::Encode, 0.3);
+  song.full.ogg = fullOgg.get();
+  if (progress) progress(Stage::Encode, 1);
   song.seconds = song.full.excerpt.to - song.full.excerpt.from;
   return song;
 }

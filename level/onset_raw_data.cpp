@@ -1,5 +1,6 @@
 #include "level/onset_raw_data.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -36,16 +37,26 @@ struct OnsetMarkParser {
   OnsetRawData& data;
 
   // The cells are laid end to end row by row; a trailing incomplete row is dropped. A body without
-  // "%" or "+" needs no decoding, so its cells are views of the kept text, cut in one pass.
+  // "%" or "+" needs no decoding, so its cells are views of the kept text, cut in one pass over the
+  // bytes (cells are a few bytes long: a search call per cell costs more than the scan).
   void ParseCells(std::string_view body, size_t columns, std::vector<std::string_view>& cells) {
     if (columns == 0) return;
     const bool escaped = body.find('%') != std::string_view::npos || body.find('+') != std::string_view::npos;
-    ForEachPiece(body, ',', [&](std::string_view cell) {
+    cells.reserve(static_cast<size_t>(std::count(body.begin(), body.end(), ',')) + 1);
+    auto add = [&](std::string_view cell) {
       if (escaped && cell.find_first_of("%+") != std::string_view::npos)
         cells.push_back(data._decodedCells.emplace_back(KivFuncString::UnescapeString(cell)));
       else
         cells.push_back(cell);
-    });
+    };
+    const char* text = body.data();
+    size_t from = 0;
+    for (size_t i = 0; i < body.size(); ++i)
+      if (text[i] == ',') {
+        add(body.substr(from, i - from));
+        from = i + 1;
+      }
+    add(body.substr(from));
     cells.resize(cells.size() - cells.size() % columns);
   }
 
@@ -62,9 +73,6 @@ struct OnsetMarkParser {
     return mark;
   }
 };
-
-namespace {
-}  // namespace
 
 OnsetParseResult OnsetRawData::Parse(std::string_view text) {
   // Editors save texts with a byte-order mark; it is not part of the tempo.

@@ -160,6 +160,10 @@ void HomeSongInfo::OnPreviewButtonClick() {
   StartPreviewAfterDelay();
 }
 
+void HomeSongInfo::OnSelect(engine::GameObject& selected) {
+  if (SelectButton && &selected == SelectButton->gameObject()) SelectButton->onClick.Invoke();
+}
+
 void HomeSongInfo::OnSelectSongButtonClick() {
   const auto& playing = SongController::PlayingSong;
   if (AudioBGMController::IsPlayingBGMSong("")) {

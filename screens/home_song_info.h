@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/ui/event_handlers.h"
 #include "framework/core/event_manager.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ class KivTweenUIRotation;
 class SongInfo;
 class UIHome;
 
-class HomeSongInfo : public engine::Behaviour {
+class HomeSongInfo : public engine::Behaviour, public engine::ISelectHandler {
  public:
   std::string Category;
   engine::GameObject* SelectedBack = nullptr;
@@ -70,6 +71,9 @@ class HomeSongInfo : public engine::Behaviour {
   void OnPreviewSongStart(const Payload& payload);
   void OnPreviewSongStop(const Payload& payload);
   void PlayPreviewThisSong();
+  // The keyboard or controller focus came to the row: on an unselected row (its select button)
+  // it selects it as a tap would, which brings it onto the list's focus line.
+  void OnSelect(engine::GameObject& selected) override;
 
   const std::shared_ptr<SongInfo>& songInfo() const { return _songInfo; }
 

@@ -22,6 +22,7 @@
 #include "screens/coin_count_up.h"
 #include "screens/ui_achievement.h"
 #include "screens/ui_reward.h"
+#include "screens/ui_select_player.h"
 #include "screens/ui_setting.h"
 #include "framework/ui/base_ui_controller.h"
 
@@ -83,8 +84,6 @@ bool HomeTop::CanClick() {
   return true;
 }
 
-void HomeTop::OpenScreen(const char* screen) { engine::Log::Info(std::string("HomeTop: ") + screen + " is not built yet"); }
-
 template <class Screen>
 void HomeTop::Open(const char* name) {
   if (CanClick() && !KivBaseUIController::PushScreen<Screen>())
@@ -95,9 +94,7 @@ void HomeTop::OnCoinButtonClick() { CanClick(); }
 void HomeTop::OnSettingButtonClick() { Open<UISetting>("UISetting"); }
 void HomeTop::OnRewardButtonClick() { Open<UIReward>("UIReward"); }
 void HomeTop::OnAchievementButtonClick() { Open<UIAchievement>("UIAchievement"); }
-void HomeTop::OnSelectButtonClick() {
-  if (CanClick()) OpenScreen("UISelectPlayer");
-}
+void HomeTop::OnSelectButtonClick() { Open<UISelectPlayer>("UISelectPlayer"); }
 
 void HomeTop::OnCoinPlayerChanged(const Payload&) { CountCoinsUp(CoinButtonText, _tweenCoinButtonText, this); }
 

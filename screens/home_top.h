@@ -60,8 +60,6 @@ class HomeTop : public UIHomeChild {
 
  private:
   bool CanClick();
-  // The secondary screens come with their own issue; until then a click is only logged.
-  void OpenScreen(const char* screen);
   // Pushes the screen over the home screen when the click is accepted.
   template <class Screen>
   void Open(const char* name);

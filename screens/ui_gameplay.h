@@ -29,6 +29,8 @@ class UIGameplay : public KivBaseUI {
   void ShowOther() override;
   // The back key leaves the run as the back button does.
   void OnBackKey() override { OnBackButtonClick(); }
+  // A controller's Start stops the run the way the back key does.
+  void OnStartKey() override { OnBackKey(); }
 
   void OnStartGameplay(const Payload& payload);
   void OnTimerGameplay(const Payload& payload);

@@ -30,6 +30,8 @@ class UIReward : public KivBaseUI {
   void Initialize() override;
   void ShowOther() override;
   void OnBackButtonClick();
+  // The back key (Escape, a controller's B) closes it.
+  UIReward() { CanBackWhenShowing = true; }
   void OnCoinPlayerChanged(const Payload& payload);
 
   const std::vector<RewardDisplay*>& displays() const { return _displays; }

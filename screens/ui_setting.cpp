@@ -7,11 +7,12 @@
 #include "framework/prefs/prefs.h"
 #include "framework/ui/base_ui_controller.h"
 #include "screens/setting_button_base.h"
+#include "songs/game_preferences.h"
 
 namespace game {
 
 namespace {
-bool Stored(const std::unique_ptr<KivBoolPref>& pref) { return !pref || pref->GetValue(); }
+bool Stored(const std::unique_ptr<KivBoolPref>& pref, bool missing = true) { return pref ? pref->GetValue() : missing; }
 
 void Wire(SettingButtonBase* button, UISetting* self, void (UISetting::*handler)(bool)) {
   if (button && button->Toggle) button->Toggle->onValueChanged.AddListener([self, handler](bool v) { (self->*handler)(v); });
@@ -25,6 +26,7 @@ void UISetting::Initialize() {
   Wire(ButtonSound, this, &UISetting::OnButtonSoundClick);
   Wire(ButtonMusic, this, &UISetting::OnButtonMusicClick);
   Wire(ButtonVibration, this, &UISetting::OnButtonVibrationClick);
+  Wire(ButtonReducedMotion, this, &UISetting::OnButtonReducedMotionClick);
 }
 
 void UISetting::ShowOther() { Refresh(); }
@@ -33,6 +35,7 @@ void UISetting::Refresh() {
   if (ButtonSound) ButtonSound->Initialize(Stored(AudioUXController::UxSoundValue));
   if (ButtonMusic) ButtonMusic->Initialize(Stored(AudioBGMController::BgSoundValue));
   if (ButtonVibration) ButtonVibration->Initialize(Stored(AudioUXController::VibrationValue));
+  if (ButtonReducedMotion) ButtonReducedMotion->Initialize(Stored(GamePreferences::ReducedMotion, false));
 }
 
 void UISetting::OnButtonBackClick() {
@@ -45,6 +48,10 @@ void UISetting::OnButtonSoundClick(bool value) { Switch(ButtonSound, AudioUXCont
 void UISetting::OnButtonMusicClick(bool value) { Switch(ButtonMusic, AudioBGMController::BgSoundValue.get(), value); }
 void UISetting::OnButtonVibrationClick(bool value) {
   Switch(ButtonVibration, AudioUXController::VibrationValue.get(), value);
+}
+
+void UISetting::OnButtonReducedMotionClick(bool value) {
+  Switch(ButtonReducedMotion, GamePreferences::ReducedMotion.get(), value);
 }
 
 void UISetting::Switch(SettingButtonBase* button, KivBoolPref* pref, bool value) {

@@ -6,6 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/platform/app_lifecycle.h"
 #include "engine/sdk/analytics_sdk.h"
 #include "framework/util/func_go.h"
 #include "services/ads_bridge.h"
@@ -53,6 +55,20 @@ void AdsManager::Start() {
   auto revenue = Guard(this, [](AdsManager* m, const std::string&, const engine::AdInfo& info) { m->OnAdRevenuePaid(info); });
   for (auto format : {engine::AdFormat::Interstitial, engine::AdFormat::Rewarded, engine::AdFormat::Banner, engine::AdFormat::MRec})
     sdk.Callbacks(format).onRevenuePaid = revenue;
+
+  // Losing focus, minimising and the background all mean away; the pause is the first of them
+  // and the return is when the last is undone.
+  _lifecycle = &engine::World::Current()->Service<engine::AppLifecycle>();
+  _away = _lifecycle->away();
+  _lifecycleListener = _lifecycle->AddListener([this](engine::AppEvent) {
+    if (_lifecycle->away() == _away) return;
+    _away = _lifecycle->away();
+    OnApplicationPause(_away);
+  });
+}
+
+void AdsManager::OnDestroy() {
+  if (_lifecycle) _lifecycle->RemoveListener(_lifecycleListener);
 }
 
 void AdsManager::OnSdkInitialized() {

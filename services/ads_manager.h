@@ -8,6 +8,10 @@
 #include "engine/core/component.h"
 #include "engine/sdk/ad_sdk.h"
 
+namespace engine {
+class AppLifecycle;
+}
+
 namespace game {
 
 class AdsManager : public engine::Behaviour {
@@ -51,7 +55,8 @@ class AdsManager : public engine::Behaviour {
   void LoadAppOpen();
   void ShowAdIfReady();
 
-  // The front end calls this when the game goes to the background (true) and comes back (false).
+  // The game went to the background (true) or came back (false); called from the world's
+  // AppLifecycle events (lost focus, minimised or in the background counts as away).
   void OnApplicationPause(bool paused);
 
   // 2^min(6, attempt) seconds.
@@ -60,6 +65,7 @@ class AdsManager : public engine::Behaviour {
  protected:
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   unsigned Phases() const override { return engine::kPhaseUpdate; }
 
  private:
@@ -76,6 +82,9 @@ class AdsManager : public engine::Behaviour {
   void After(float seconds, std::function<void()> action);
 
   std::chrono::system_clock::time_point _timeStartPause;
+  engine::AppLifecycle* _lifecycle = nullptr;
+  int _lifecycleListener = 0;
+  bool _away = false;
 };
 
 }  // namespace game

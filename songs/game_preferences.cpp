@@ -35,6 +35,7 @@ void GamePreferences::CreateKivPref() {
   FirstPlay->SetupEventDispatcher(std::string(KivEventID::FirstPlay));
   PlayerRenderID->SetupEventDispatcher(std::string(KivEventID::PlayerRenderID));
   CoinPlayer->SetupEventDispatcher(std::string(KivEventID::CoinPlayer));
+  ReducedMotion->SetupEventDispatcher(std::string(KivEventID::ReducedMotion));
 }
 
 void GamePreferences::SetMap() {

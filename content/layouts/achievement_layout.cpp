@@ -1,6 +1,7 @@
 // The achievements screen: one card per goal in a scrolling column, the balance at the top.
 #include "content/layouts/list_kit.h"
 #include "content/layouts/screen_layouts.h"
+#include "content/ui/menu_background.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -12,6 +13,8 @@
 namespace game::content {
 
 namespace {
+
+const engine::Color kLockedRim{0.26f, 0.24f, 0.42f, 1};
 
 // One goal's card: description and coins, and the claim button over a "DONE" mark that shows
 // once the button is gone. The button's face reads CLAIM once the goal is complete, else LOCKED.
@@ -29,13 +32,14 @@ engine::GameObject* BuildAchievementEntry(engine::GameObject* parent) {
   auto* face = display->RewardButton->gameObject();
   display->CompleteImage = ui::Fill("CompleteImage", face);
   ui::AddLabel(display->CompleteImage, "CLAIM", 48, ui::Colors().ink);
-  display->NoneCompleteImage = ui::Fill("NoneCompleteImage", face);
-  ui::AddImage(display->NoneCompleteImage, ui::Colors().locked)->cornerRadius = 36;
-  ui::AddLabel(ui::Fill("Label", display->NoneCompleteImage), "LOCKED", 44, ui::Colors().textDim);
-  display->ParticleSystem = ui::Centered("ClaimEffect", card, {1, 0.5f}, {-170, 0}, {10, 10})
-                                ->AddComponent<engine::ParticleSystem>();
-  display->ParticleSystem->main.loop = false;
-  display->ParticleSystem->main.playOnAwake = false;
+  // The locked face covers the gold one and its rim with a rim of its own, so nothing gold shows
+  // on a goal that cannot be claimed yet.
+  display->NoneCompleteImage = ui::Fill("NoneCompleteImage", face, {0, -10, 0, 0});
+  ui::AddImage(display->NoneCompleteImage, kLockedRim)->cornerRadius = 36;
+  auto* lockedFace = ui::Fill("Face", display->NoneCompleteImage, {0, 10, 0, 0});
+  ui::AddImage(lockedFace, ui::Colors().locked)->cornerRadius = 36;
+  ui::AddLabel(ui::Fill("Label", lockedFace), "LOCKED", 44, ui::Colors().textDim);
+  display->ParticleSystem = ui::Burst(ui::Centered("ClaimEffect", card, {1, 0.5f}, {-170, 0}, {10, 10}), "coin", 14, 56);
   return card;
 }
 
@@ -43,14 +47,13 @@ engine::GameObject* BuildAchievementEntry(engine::GameObject* parent) {
 
 UIAchievement* BuildUIAchievement(engine::GameObject* parent) {
   auto* root = ui::Fill("UIAchievement", parent);
-  ui::Backdrop(root, ui::Colors().ink);
+  ui::Backdrop(root, ui::MenuVeil());  // over the menu backdrop
   auto* screen = root->AddComponent<UIAchievement>();
-  screen->BackButton = ui::PageHeader(root, "GOALS", "BackButton");
+  screen->BackButton = ui::PageHeader(root, "ACHIEVEMENTS", "BackButton");
   screen->CoinText = ui::CoinPill(root);
   screen->ContentScroller = ui::ScrollColumn(root, 280, 40);
   screen->AchievementDisplayTemplate = {"Achievement", &BuildAchievementEntry};
-  screen->UsingTweenShow = true;
-  screen->TweenUIShow = ui::FadeGroup(root, 0.2f);
+  ui::AddScreenTransition(screen, root);
   return screen;
 }
 

@@ -39,7 +39,7 @@ StarEndgame* BuildStar(engine::GameObject* parent, int index) {
 
 void BuildCoins(UIEndgame* screen, engine::GameObject* root) {
   auto* coins = ui::Centered("Coins", root, {1, 1}, {-230, -100}, {380, 110});
-  ui::AddImage(coins, ui::Colors().panel);
+  ui::StylePanel(ui::AddImage(coins, ui::Colors().panel), ui::PanelStyle::Pill);
   ui::AddIcon(ui::Centered("Coin", coins, {0, 0.5f}, {60, 0}, {76, 76}), "CoinIcon", ui::Icon::Coin, 76);
   screen->PlayerCoin = MaskLabel("PlayerCoin", coins, {0.5f, 0.5f}, {40, 0}, {260, 90}, 60, ui::Colors().gold);
   auto* pulse = coins->AddComponent<KivTweenUIScale>();
@@ -66,7 +66,7 @@ void BuildBonus(UIEndgame* screen, engine::GameObject* parent) {
 
 SongEndgame* BuildSongCard(engine::GameObject* parent) {
   auto* root = ui::Centered("SongCard", parent, {0.5f, 0.5f}, {0, 0}, {900, 330});
-  ui::AddImage(root, ui::Colors().panel);
+  ui::StylePanel(ui::AddImage(root, ui::Colors().panel), ui::PanelStyle::Card);
   auto* card = root->AddComponent<SongEndgame>();
   // Locked: the demo's card with its unlock options.
   card->DemoObject = ui::Fill("Demo", root);
@@ -102,8 +102,7 @@ UIEndgame* BuildUIEndgame(engine::GameObject* parent) {
   auto* root = ui::Fill("UIEndgame", parent);
   ui::Backdrop(root, ui::Colors().ink);
   auto* screen = root->AddComponent<UIEndgame>();
-  screen->UsingTweenShow = true;
-  screen->TweenUIShow = ui::FadeGroup(root, 0.25f);
+  ui::AddScreenTransition(screen, root);
   screen->PlayingSong = MaskLabel("PlayingSong", root, {0.5f, 1}, {0, -240}, {960, 90}, 60, ui::Colors().text);
   BuildCoins(screen, root);
   auto* result = ui::Centered("Result", root, {0.5f, 0.5f}, {0, 560}, {1000, 520});
@@ -112,7 +111,11 @@ UIEndgame* BuildUIEndgame(engine::GameObject* parent) {
   screen->CurrentScore = ui::Label("CurrentScore", result, {0.5f, 0}, {-220, 40}, {400, 110}, "0", 96);
   ui::Label("BestCaption", result, {0.5f, 0}, {220, 120}, {400, 60}, "BEST", 44)->color = ui::Colors().textDim;
   screen->BestScore = ui::Label("BestScore", result, {0.5f, 0}, {220, 40}, {400, 110}, "0", 96);
-  screen->EndgameParticles = result->AddComponent<engine::ParticleSystem>();
+  // Stars thrown up over the result, and coins with them (played with its children).
+  auto* effects = ui::Centered("EndgameParticles", result, {0.5f, 0.5f}, {0, 160}, {10, 10});
+  screen->EndgameParticles = ui::Burst(effects, ui::IconSprite(ui::Icon::Star), 18, 70, ui::Colors().gold);
+  screen->EndgameParticles->shape.angle = 65;
+  ui::Burst(ui::Centered("Coins", effects, {0.5f, 0.5f}, {0, 0}, {10, 10}), "coin", 16, 52)->shape.angle = 50;
   screen->SongDisplayParent = ui::Centered("SongDisplay", root, {0.5f, 0.5f}, {0, -40}, {900, 330});
   screen->SongDisplayTemplate = BuildSongCard;
   // The way on appears after the stars.
@@ -122,6 +125,7 @@ UIEndgame* BuildUIEndgame(engine::GameObject* parent) {
                                   ui::ButtonStyle::Secondary);
   screen->NextButton = ui::Button("NextButton", buttons, {0.5f, 0.5f}, {200, -120}, {360, 140}, "NEXT SONG",
                                   ui::ButtonStyle::Primary);
+  screen->NextButton->preferredFocus = true;
   screen->TweenButtons = ui::FadeGroup(buttons, 0.3f);
   buttons->SetActive(false);
   return screen;

@@ -20,7 +20,8 @@ namespace {
 void BuildDragHint(UIGameplay* screen, engine::GameObject* root) {
   auto* hint = ui::Centered("HidePanel", root, {0.5f, 0.3f}, {0, 0}, {1000, 420});
   hint->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
-  ui::Label("Text", hint, {0.5f, 1}, {0, -50}, {1000, 90}, "DRAG TO STEER", 64);
+  // Under the hand, clear of the character standing above the hint.
+  ui::Label("Text", hint, {0.5f, 0}, {0, 40}, {1000, 90}, "DRAG TO STEER", 64);
   auto* alpha = hint->AddComponent<KivTweenUIAlpha>();
   alpha->FromValue = 0;
   alpha->ToValue = 1;
@@ -29,17 +30,32 @@ void BuildDragHint(UIGameplay* screen, engine::GameObject* root) {
   alpha->DisableAfterReverse = true;
   alpha->Reset();
   screen->HidePanel = alpha;
-  for (float side : {-1.0f, 1.0f}) {
-    auto* arrow = ui::Label(side < 0 ? "ArrowLeft" : "ArrowRight", hint, {0.5f, 0.4f}, {side * 380, 0}, {160, 160},
-                            side < 0 ? "<<" : ">>", 120);
-    arrow->color = ui::Colors().gold;
-  }
+  // The arrows: chevrons that leave each end of the hand's swing and drift outwards, fading. The
+  // screen starts and stops them through the parent system, which emits nothing itself.
   screen->ArrowParticles = hint->AddComponent<engine::ParticleSystem>();
-  // The hand: a palm and a raised finger, swinging from side to side.
-  auto* hand = ui::Centered("Hand", hint, {0.5f, 0.4f}, {-220, -30}, {110, 130});
-  ui::StylePanel(ui::AddImage(hand, ui::Colors().text), ui::PanelStyle::Pill);
-  ui::StylePanel(ui::AddImage(ui::Centered("Finger", hand, {0.5f, 1}, {-20, 55}, {44, 120}), ui::Colors().text),
-                 ui::PanelStyle::Pill);
+  screen->ArrowParticles->emission.enabled = false;
+  for (float side : {-1.0f, 1.0f}) {
+    auto* arrows = ui::Centered(side < 0 ? "ArrowLeft" : "ArrowRight", hint, {0.5f, 0.4f}, {side * 300, -30}, {10, 10});
+    arrows->transform()->SetLocalEulerAngles({0, 0, -90 * side});  // the chevron points up: turn it outwards
+    auto* ps = arrows->AddComponent<engine::ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.duration = 0.9f;  // one swing of the hand
+    ps->main.startLifetime = 0.9f;
+    ps->main.startSpeed = 130;
+    ps->main.startSize = 110;
+    ps->main.startColor = ui::Colors().gold;
+    ps->main.maxParticles = 6;
+    ps->shape.angle = 0;
+    ps->emission.rateOverTime = engine::MinMaxCurve::Constant(0);
+    ps->emission.bursts = {{0, 1}, {0.3f, 1}};
+    ps->overLifetime.enabled = true;
+    ps->overLifetime.colorEnd = {1, 1, 1, 0};
+    ps->overLifetime.sizeEnd = 0.7f;
+    ps->renderer.texture = ui::IconSprite(ui::Icon::Chevron);
+  }
+  // The hand, swinging from side to side between them.
+  auto* hand = ui::Centered("Hand", hint, {0.5f, 0.4f}, {-220, -30}, {150, 150});
+  ui::AddIconTo(hand, ui::Icon::Hand, ui::Colors().text)->raycastTarget = false;
   auto* move = hand->AddComponent<KivTweenUIPosition>();
   move->FromValue = {-220, -30};
   move->ToValue = {220, -30};
@@ -63,6 +79,8 @@ UIGameplay* BuildUIGameplay(engine::GameObject* parent) {
   screen->Timer->color = ui::Colors().gold;
   screen->BackButton =
       ui::Button("BackButton", root, {0, 1}, {130, -110}, {200, 110}, "BACK", ui::ButtonStyle::Secondary);
+  // The arrows steer in a run: the focus must not wander onto the way out. The back key is that way.
+  screen->BackButton->navigable = false;
   BuildDragHint(screen, root);
   return screen;
 }
@@ -82,6 +100,7 @@ engine::GameObject* Star(const std::string& name, engine::GameObject* parent, gl
 UIRevive* BuildUIRevive(engine::GameObject* parent) {
   auto* root = ui::Fill("UIRevive", parent);
   ui::Backdrop(root, engine::Color(0, 0, 0, 0.7f));
+  // No transition: the offer's countdown starts at once, and so must its buttons.
   auto* screen = root->AddComponent<UIRevive>();
   screen->TimeWaitingRevive = 5;
   ui::Label("Title", root, {0.5f, 0.5f}, {0, 640}, {1000, 140}, "CONTINUE?", 110);
@@ -95,14 +114,17 @@ UIRevive* BuildUIRevive(engine::GameObject* parent) {
   // The countdown ring and the seconds left in it.
   auto* ring = ui::Centered("TimerRing", root, {0.5f, 0.5f}, {0, 80}, {380, 380});
   ui::StylePanel(ui::AddImage(ring, ui::Colors().panelLight), ui::PanelStyle::Card);
+  ring->GetComponent<engine::Image>()->cornerRadius = 190;  // a round dial
   screen->TimerFill = ui::AddImage(ui::Fill("TimerFill", ring), ui::Colors().primary);
+  screen->TimerFill->cornerRadius = 190;
   screen->TimerFill->type = engine::ImageType::Filled;
   screen->TimerFill->fillMethod = engine::FillMethod::Radial360;
   auto* hole = ui::Centered("Inner", ring, {0.5f, 0.5f}, {0, 0}, {300, 300});
-  ui::AddImage(hole, ui::Colors().panel);
+  ui::AddImage(hole, ui::Colors().panel)->cornerRadius = 150;
   screen->TimerText = ui::Label("TimerText", ring, {0.5f, 0.5f}, {0, 0}, {300, 200}, "5", 150);
   screen->ReviveButton =
       ui::Button("ReviveButton", root, {0.5f, 0.5f}, {0, -260}, {640, 170}, "", ui::ButtonStyle::Primary);
+  screen->ReviveButton->preferredFocus = true;
   screen->ReviveDirect = ui::Fill("ReviveDirect", screen->ReviveButton->gameObject());
   ui::AddLabel(screen->ReviveDirect, "REVIVE", 80, ui::Colors().text);
   screen->EndButton = ui::Button("EndButton", root, {0.5f, 0.5f}, {0, -470}, {480, 120}, "NO THANKS",

@@ -1,5 +1,7 @@
 #include "content/layouts/list_kit.h"
 
+#include <algorithm>
+
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -12,7 +14,12 @@
 namespace game::content::ui {
 
 engine::Button* PageHeader(engine::GameObject* root, const std::string& title, const std::string& backName) {
-  Label("Title", root, {0.5f, 1}, {0, -150}, {640, 140}, title, 84)->color = Colors().gold;
+  // Between the back button and the coin pill; a long title takes a smaller size to fit.
+  constexpr float kWidth = 480, kSize = 84;
+  auto* label = Label("Title", root, {0.5f, 1}, {-55, -150}, {kWidth, 140}, title, kSize);
+  label->color = Colors().gold;
+  const float width = label->preferredWidth();
+  if (width > kWidth) label->fontSize = std::max(kMinTextSize, kSize * kWidth / width);
   auto* back = Button(backName, root, {0, 1}, {130, -150}, {150, 150}, "", ButtonStyle::Round);
   AddIcon(back->gameObject(), "Icon", Icon::Back, 80);
   return back;

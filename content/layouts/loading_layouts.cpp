@@ -24,6 +24,7 @@ UILoading* BuildUILoading(engine::GameObject* parent) {
   auto* root = ui::Fill("UILoading", parent);
   ui::Backdrop(root, ui::Colors().ink);
   auto* screen = root->AddComponent<UILoading>();
+  ui::AddScreenTransition(screen, root);
   ui::Label("Title", root, {0.5f, 0.5f}, {0, 300}, {1000, 160}, "GET READY", 110)->color = ui::Colors().gold;
   ui::Label("Hint", root, {0.5f, 0.5f}, {0, 160}, {1000, 80}, "Drag left and right to land on the tiles", 44)->color =
       ui::Colors().textDim;

@@ -3,6 +3,7 @@
 
 #include "content/layouts/list_kit.h"
 #include "content/layouts/screen_layouts.h"
+#include "content/ui/menu_background.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -45,10 +46,7 @@ engine::GameObject* BuildRewardEntry(engine::GameObject* parent, RewardTypeGet k
   auto* rt = display->RewardButton->gameObject()->rectTransform();
   rt->anchorMin = rt->anchorMax = {1, 0.5f};
   rt->anchoredPosition = {-180, 0};
-  display->ParticleSystem = ui::Centered("ClaimEffect", card, {1, 0.5f}, {-160, 0}, {10, 10})
-                                ->AddComponent<engine::ParticleSystem>();
-  display->ParticleSystem->main.loop = false;
-  display->ParticleSystem->main.playOnAwake = false;
+  display->ParticleSystem = ui::Burst(ui::Centered("ClaimEffect", card, {1, 0.5f}, {-160, 0}, {10, 10}), "coin", 14, 56);
   return card;
 }
 
@@ -60,7 +58,7 @@ KivPrefab Template(RewardTypeGet kind, EntryLook look) {
 
 UIReward* BuildUIReward(engine::GameObject* parent) {
   auto* root = ui::Fill("UIReward", parent);
-  ui::Backdrop(root, ui::Colors().ink);
+  ui::Backdrop(root, ui::MenuVeil());  // over the menu backdrop
   auto* screen = root->AddComponent<UIReward>();
   screen->BackButton = ui::PageHeader(root, "REWARDS", "BackButton");
   screen->CoinText = ui::CoinPill(root);
@@ -68,8 +66,7 @@ UIReward* BuildUIReward(engine::GameObject* parent) {
   screen->FreeRewardDisplayTemplate = Template(RewardTypeGet::Free, {"FREE GIFT", "CLAIM", ui::ButtonStyle::Gold, false});
   screen->ADSRewardDisplayTemplate = Template(RewardTypeGet::ADS, {"WATCH A VIDEO", "VIDEO", ui::ButtonStyle::Secondary, true});
   screen->DailyRewardDisplayTemplate = Template(RewardTypeGet::Daily, {"EVERY DAY", "CLAIM", ui::ButtonStyle::Primary, false});
-  screen->UsingTweenShow = true;
-  screen->TweenUIShow = ui::FadeGroup(root, 0.2f);
+  ui::AddScreenTransition(screen, root);
   return screen;
 }
 

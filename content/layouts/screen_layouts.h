@@ -12,6 +12,7 @@ class UILoading;
 class UIRevive;
 class UIAchievement;
 class UIReward;
+class UISelectPlayer;
 class UISetting;
 }  // namespace game
 
@@ -25,6 +26,7 @@ UIEndgame* BuildUIEndgame(engine::GameObject* parent);
 UISetting* BuildUISetting(engine::GameObject* parent);
 UIReward* BuildUIReward(engine::GameObject* parent);
 UIAchievement* BuildUIAchievement(engine::GameObject* parent);
+UISelectPlayer* BuildUISelectPlayer(engine::GameObject* parent);
 // The end-game screen's song card (its template; the screen copies it on every show).
 SongEndgame* BuildSongCard(engine::GameObject* parent);
 

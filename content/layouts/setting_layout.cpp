@@ -1,8 +1,10 @@
-// The settings screen: a card of three switches (sound, music, vibration) under a back button.
+// The settings screen: a card of switches (sound, music, vibration, reduced motion) under a back
+// button.
 #include <string>
 
 #include "content/layouts/screen_layouts.h"
 #include "content/layouts/ui_kit.h"
+#include "content/ui/menu_background.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
@@ -60,18 +62,18 @@ SettingButtonBase* SwitchRow(engine::GameObject* card, const char* name, const c
 
 UISetting* BuildUISetting(engine::GameObject* parent) {
   auto* root = ui::Fill("UISetting", parent);
-  ui::Backdrop(root, ui::Colors().ink);
+  ui::Backdrop(root, ui::MenuVeil());  // over the menu backdrop
   auto* screen = root->AddComponent<UISetting>();
   ui::Label("Title", root, {0.5f, 1}, {0, -150}, {800, 140}, "SETTINGS", 96)->color = ui::Colors().gold;
   screen->ButtonBack = ui::Button("ButtonBack", root, {0, 1}, {130, -150}, {150, 150}, "", ui::ButtonStyle::Round);
   ui::AddIcon(screen->ButtonBack->gameObject(), "Icon", ui::Icon::Back, 80);
-  auto* card = ui::Centered("Card", root, {0.5f, 0.5f}, {0, 200}, {920, 560});
+  auto* card = ui::Centered("Card", root, {0.5f, 0.5f}, {0, 120}, {920, 730});
   ui::StylePanel(ui::AddImage(card, ui::Colors().panel), ui::PanelStyle::Card);
   screen->ButtonSound = SwitchRow(card, "ButtonSound", "Sound", -110);
   screen->ButtonMusic = SwitchRow(card, "ButtonMusic", "Music", -280);
   screen->ButtonVibration = SwitchRow(card, "ButtonVibration", "Vibration", -450);
-  screen->UsingTweenShow = true;
-  screen->TweenUIShow = ui::FadeGroup(root, 0.2f);
+  screen->ButtonReducedMotion = SwitchRow(card, "ButtonReducedMotion", "Reduced motion", -620);
+  ui::AddScreenTransition(screen, root);
   return screen;
 }
 

@@ -1,6 +1,7 @@
 #include "content/layouts/ui_kit.h"
 
 #include "engine/core/transform.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -84,6 +85,29 @@ KivTweenUIControl* ScaleGroup(engine::GameObject* target, float from, float to, 
   auto* control = Group(target, member, duration);
   member->EaseForward = engine::Ease::OutBack;
   return control;
+}
+
+engine::ParticleSystem* Burst(engine::GameObject* go, const std::string& sprite, int count, float size,
+                              const engine::Color& tint) {
+  auto* ps = go->AddComponent<engine::ParticleSystem>();
+  ps->main.loop = false;
+  ps->main.playOnAwake = false;
+  ps->main.duration = 1;
+  ps->main.startLifetime = 1.1f;
+  ps->main.startSpeed = 750;
+  ps->main.startSize = size;
+  ps->main.startColor = tint;
+  ps->main.gravityModifier = 160;  // canvas units: about 1570 units/s² pulls them back down
+  ps->main.maxParticles = count;
+  ps->shape.angle = 40;
+  ps->shape.radius = size;
+  ps->emission.rateOverTime = engine::MinMaxCurve::Constant(0);
+  ps->emission.bursts = {{0, count}};
+  ps->overLifetime.enabled = true;
+  ps->overLifetime.colorEnd = {1, 1, 1, 0};
+  ps->overLifetime.sizeEnd = 0.6f;
+  ps->renderer.texture = sprite;
+  return ps;
 }
 
 }  // namespace game::content::ui

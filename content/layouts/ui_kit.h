@@ -14,6 +14,7 @@
 namespace engine {
 class Button;
 class Image;
+class ParticleSystem;
 class TextLabel;
 }  // namespace engine
 
@@ -40,6 +41,10 @@ engine::Image* Bar(const std::string& name, engine::GameObject* parent, glm::vec
 // A group tween on target that fades it from transparent to opaque (activating it first) and
 // back (deactivating it at the end).
 KivTweenUIControl* FadeGroup(engine::GameObject* target, float duration);
+// A one-shot fountain of count sprites (an atlas region: "coin", an icon) thrown up from the
+// object's centre and falling back, fading; played by its screen.
+engine::ParticleSystem* Burst(engine::GameObject* go, const std::string& sprite, int count, float size,
+                              const engine::Color& tint = engine::Color::White());
 // A group tween on target that scales it from `from` to `to`.
 KivTweenUIControl* ScaleGroup(engine::GameObject* target, float from, float to, float duration);
 

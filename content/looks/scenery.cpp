@@ -124,7 +124,10 @@ void SceneryScroll::LateUpdate() {
   // Every piece hangs from this object: one inverse for all of them instead of one per piece.
   const glm::mat4 toLocal = glm::inverse(transform()->localToWorldMatrix());
   for (const Piece& p : Pieces) {
-    const float wrapped = std::fmod(std::fmod(p.base.z - z * (1 - p.follow), Span) + Span, Span);
+    // Into [0, Span): a floor is a few cycles where fmod loops; this runs for every piece each frame.
+    const float d = p.base.z - z * (1 - p.follow);
+    float wrapped = d - Span * std::floor(d / Span);
+    if (wrapped >= Span || wrapped < 0) wrapped = 0;
     glm::vec3 at(p.base.x, p.base.y, z - Behind + wrapped);
     if (p.bob > 0) at.y += p.bob * std::sin(t * 1.3f + p.base.z);
     p.transform->localPosition = glm::vec3(toLocal * glm::vec4(at, 1.0f));

@@ -3,6 +3,7 @@
 #include "arena/arena_controller.h"
 #include "arena/arena_path_controller.h"
 #include "content/looks/drop_kick.h"
+#include "content/looks/landing_pulse.h"
 #include "content/looks/map_schemes.h"
 #include "content/prefabs/character_prefab.h"
 #include "content/prefabs/map_prefab.h"
@@ -43,6 +44,39 @@ constexpr float kCameraFieldOfView = 76;
 const EffectLook kTrailLook{engine::Color(1.0f, 0.92f, 0.45f, 0.85f), true, 1, 50, 120, 0.45f, 0.5f};
 const EffectLook kPerfectBurstLook{engine::Color(1.0f, 0.85f, 0.3f), false, 0.3f, 80, 40, 0.5f, 0.45f};
 const EffectLook kGreatBurstLook{engine::Color(0.55f, 0.85f, 1.0f), false, 0.3f, 50, 25, 0.4f, 0.35f};
+
+// The landing's flash on the tile and its sparks, sized by the judgement (LandingPulse).
+void AddLandingPulse(engine::GameObject* root, ScoreController* score, engine::Transform* character) {
+  auto* go = engine::GameObject::Create("Landing Pulse", root);
+  auto* pulse = go->AddComponent<LandingPulse>();
+  pulse->Score = score;
+  pulse->Character = character;
+  auto light = std::make_shared<engine::Material>("Landing Pulse");
+  light->shader = "Unlit Additive";
+  light->texture = "particle";
+  pulse->Glow = AddMesh(go, "Glow", "quad", light, glm::vec3(0), glm::vec3(1));
+  pulse->Glow->sortingOrder = kGlowSortingOrder;
+  pulse->Glow->transform()->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+  pulse->Glow->SetEnabled(false);
+  auto* sparks = engine::GameObject::Create("Sparks", go);
+  // The effect's cone opens along its forward axis: turned to point up.
+  sparks->transform()->localRotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));
+  auto* ps = sparks->AddComponent<engine::ParticleSystem>();
+  ps->main.loop = false;
+  ps->main.playOnAwake = false;
+  ps->main.maxParticles = 48;
+  ps->main.startLifetime = 0.45f;
+  ps->main.startSize = 0.4f;
+  ps->main.startSpeed = 8;
+  ps->main.gravityModifier = 1.4f;
+  ps->emission.rateOverTime = engine::MinMaxCurve::Constant(0);
+  ps->shape.angle = 35;
+  ps->shape.radius = 1.2f;
+  ps->overLifetime.enabled = true;
+  ps->overLifetime.sizeEnd = 0.3f;
+  ps->renderer.blend = engine::ParticleBlend::Additive;
+  pulse->Sparks = ps;
+}
 
 std::shared_ptr<const TileSwitchParam> LayoutParam() {
   static std::shared_ptr<const TileSwitchParam> param = TileSwitchParam::Load();
@@ -145,6 +179,7 @@ GameplayController* BuildGameplayTemplate(engine::GameObject* parent) {
   score->GreatParticle = AddEffect(character, "Great Burst", kGreatBurstLook, glm::vec3(0, 1.5f, 0));
   score->GreatParticle->gameObject()->SetActive(true);
   controller->ScoreController = score;
+  AddLandingPulse(root, score, character->transform());
 
   auto* mapObject = engine::GameObject::Create("Map", root);
   auto* map = mapObject->AddComponent<MapController>();

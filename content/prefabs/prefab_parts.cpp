@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "content/looks/motion.h"
 #include "engine/core/transform.h"
 #include "framework/fade/fade_mesh_renderer.h"
 #include "framework/fade/fade_particle_renderer.h"
@@ -43,13 +42,11 @@ engine::ParticleSystem* AddEffect(engine::GameObject* parent, std::string name, 
   ps->main.startColor = look.color;
   ps->main.loop = look.loop;
   ps->main.duration = look.duration;
-  // Reduced motion keeps a share of every effect's particles.
-  const float share = ParticleShare();
-  ps->main.maxParticles = std::max(1, static_cast<int>(static_cast<float>(look.maxParticles) * share));
+  ps->main.maxParticles = look.maxParticles;
   ps->main.startLifetime = look.lifetime;
   ps->main.startSize = look.size;
   ps->main.playOnAwake = false;
-  ps->emission.rateOverTime = engine::MinMaxCurve::Constant(look.rate * share);
+  ps->emission.rateOverTime = engine::MinMaxCurve::Constant(look.rate);
   go->SetActive(false);
   return ps;
 }

@@ -38,20 +38,20 @@ void BuildPreview(HomeSongInfo* row, engine::GameObject* content) {
   spin->LoopStyleForward = engine::LoopType::Incremental;
   spin->Reset();
   row->MovingLine = spin;
-  row->PlayIcon = Place("PlayIcon", button, {0.5f, 0.18f}, {0, 0}, {150, 44});
-  ui::AddLabel(row->PlayIcon, "LISTEN", 28, st::kText);
-  row->PauseIcon = Place("PauseIcon", button, {0.5f, 0.18f}, {0, 0}, {150, 44});
-  ui::AddLabel(row->PauseIcon, "STOP", 28, st::kGold);
+  row->PlayIcon = Place("PlayIcon", button, {0.5f, 0.17f}, {0, 0}, {150, 48});
+  ui::AddLabel(row->PlayIcon, "LISTEN", st::kRowSmallSize, st::kText);
+  row->PauseIcon = Place("PauseIcon", button, {0.5f, 0.17f}, {0, 0}, {150, 48});
+  ui::AddLabel(row->PauseIcon, "STOP", st::kRowSmallSize, st::kGold);
 }
 
 void BuildTitles(HomeSongInfo* row, engine::GameObject* content) {
   row->NoneDemoObject = Place("NoneDemoObject", content, kLeft, {200, 0}, {520, 170});
   row->SongText = ui::AddMaskText(Place("SongText", row->NoneDemoObject, {0, 1}, {0, -8}, {520, 70}), st::kTitleSize, st::kText);
-  row->AuthorText = ui::AddMaskText(Place("AuthorText", row->NoneDemoObject, {0, 0}, {0, 20}, {520, 56}), st::kSmallSize, st::kTextDim);
+  row->AuthorText = ui::AddMaskText(Place("AuthorText", row->NoneDemoObject, {0, 0}, {0, 20}, {520, 56}), st::kRowSmallSize, st::kTextDim);
 
   row->DemoObject = Place("DemoObject", content, kLeft, {200, 0}, {535, 170});
   row->SongTextDemo = ui::AddMaskText(Place("SongTextDemo", row->DemoObject, {0, 1}, {0, -8}, {320, 70}), st::kBodySize, st::kText);
-  row->AuthorTextDemo = ui::AddMaskText(Place("AuthorTextDemo", row->DemoObject, {0, 0}, {0, 20}, {320, 56}), st::kSmallSize, st::kTextDim);
+  row->AuthorTextDemo = ui::AddMaskText(Place("AuthorTextDemo", row->DemoObject, {0, 0}, {0, 20}, {320, 56}), st::kRowSmallSize, st::kTextDim);
   // The two ways to unlock the full song: its price in coins, or a rewarded video.
   engine::GameObject* coin = Place("BuySongCoinButton", row->DemoObject, {1, 1}, {0, -6}, {200, 76});
   row->BuySongCoinButton = AddButton(coin, st::kGold);
@@ -66,23 +66,30 @@ void BuildTitles(HomeSongInfo* row, engine::GameObject* content) {
 void BuildPlay(HomeSongInfo* row, engine::GameObject* content) {
   engine::GameObject* play = Place("PlayButton", content, kRight, {-20, 0}, {220, 120});
   row->PlayButton = AddButton(play, st::kPlay);
+  // Only the selected row's play button shows uncovered, so the focus lands on the song's start.
+  row->PlayButton->preferredFocus = true;
   // The locked song plays its demo: the button says so.
   row->DemoPlayButton = ui::Fill("DemoPlayButton", play);
   ui::AddIconTo(Place("Icon", row->DemoPlayButton, kLeft, {12, 0}, {56, 56}), ui::Icon::Play)->raycastTarget = false;
-  ui::AddLabel(ui::Fill("Label", row->DemoPlayButton, {70, 0, 6, 0}), "PLAY DEMO", 34, st::kText)->wordWrap = true;
+  ui::AddLabel(ui::Fill("Label", row->DemoPlayButton, {70, 0, 6, 0}), "PLAY DEMO", st::kRowSmallSize, st::kText)->wordWrap = true;
   row->NoneDemoPlayButton = ui::Fill("NoneDemoPlayButton", play);
   ui::AddIconTo(Place("Icon", row->NoneDemoPlayButton, kLeft, {16, 0}, {60, 60}), ui::Icon::Play)->raycastTarget = false;
   ui::AddLabel(ui::Fill("Label", row->NoneDemoPlayButton, {70, 0, 6, 0}), "PLAY", st::kTitleSize, st::kText);
 }
 
 void BuildDownload(HomeSongInfo* row, engine::GameObject* content) {
-  row->DownloadObject = Place("Download", content, {0.5f, 0}, {0, 8}, {560, 40});
-  AddImage(row->DownloadObject, st::kTextDark)->raycastTarget = false;
+  // In place of the author's line, which it covers while the package comes in; clear of the
+  // unlock buttons.
+  row->DownloadObject = Place("Download", content, kLeft, {200, -37}, {330, 52});
+  engine::Image* track = AddImage(row->DownloadObject, st::kTextDark);
+  track->raycastTarget = false;
+  track->cornerRadius = 26;
   row->DownloadBar = AddImage(ui::Fill("Bar", row->DownloadObject), st::kPlay);
   row->DownloadBar->type = engine::ImageType::Filled;
   row->DownloadBar->fillMethod = engine::FillMethod::Horizontal;
   row->DownloadBar->raycastTarget = false;
-  row->DownloadText = ui::AddLabel(ui::Fill("DownloadText", row->DownloadObject), "DOWNLOADING", 28, st::kText);
+  row->DownloadBar->cornerRadius = 26;
+  row->DownloadText = ui::AddLabel(ui::Fill("DownloadText", row->DownloadObject), "DOWNLOADING", st::kRowSmallSize, st::kText);
 }
 
 }  // namespace

@@ -58,6 +58,25 @@ void AddFaceFrame(engine::ParticleSystem* face, const std::string& name, const e
   g->sortingOrder = kGlowSortingOrder;
   g->transform()->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
 }
+// A moving tile's mark: an arrow head on each side pointing the ways it slides, and a wide
+// soft glow under it, in a colour that no map uses for its tiles.
+engine::GameObject* AddMovingMark(engine::GameObject* body) {
+  auto* mark = engine::GameObject::Create("Moving Mark", body);
+  auto arrow = SharedMaterial("Tile Moving Arrow", {0.55f, 1.0f, 0.95f, 1}, "Unlit");
+  for (float side : {-1.0f, 1.0f}) {
+    auto* cone = AddMesh(mark, "Arrow", "cone", arrow, {side * (kTileWidth / 2 + 1.0f), -kTileThickness / 2, 0},
+                         {1.5f, 1.5f, 0.5f});
+    // The cone points up its y axis: turned to point out sideways.
+    cone->transform()->localRotation = glm::angleAxis(glm::radians(-90.0f * side), glm::vec3(0, 0, 1));
+  }
+  auto glow = SharedMaterial("Tile Moving Glow", {0.25f, 0.5f, 0.48f, 1}, "Unlit Additive");
+  glow->texture = "particle";
+  auto* g = AddMesh(mark, "Glow", "quad", glow, {0, -kTileThickness * 0.9f, 0}, {kTileWidth * 2.6f, kTileWidth * 1.3f, 1});
+  g->sortingOrder = kGlowSortingOrder;
+  g->transform()->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+  mark->SetActive(false);
+  return mark;
+}
 }  // namespace
 
 TileController* BuildTile(engine::GameObject* parent) {
@@ -86,6 +105,8 @@ TileVisual* BuildTileVisual(engine::GameObject* parent) {
     WireFadeGroup(color.ColorFadeGroup);
     tile->Colors.push_back(color);
   }
+
+  tile->MovingMark = AddMovingMark(body);
 
   auto* effects = engine::GameObject::Create("Effects", root);
   const glm::vec3 top(0, 0.05f, 0);

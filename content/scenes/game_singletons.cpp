@@ -1,5 +1,6 @@
 #include "content/scenes/game_singletons.h"
 
+#include "content/ui/focus_look.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "flow/audio_bgm_controller.h"
@@ -36,6 +37,7 @@ engine::GameObject* Persistent(const char* name) {
 }  // namespace
 
 void BuildGameSingletons() {
+  ui::BuildFocusRing();
   if (Missing<DeferredActionController>()) Persistent("DeferredActionController")->AddComponent<DeferredActionController>();
   if (Missing<SceneLoaderController>()) Persistent("SceneLoaderController")->AddComponent<SceneLoaderController>();
   if (Missing<AchievementController>())

@@ -2,8 +2,10 @@
 
 #include "content/layouts/screen_layouts.h"
 #include "content/layouts/ui_kit.h"
+#include "content/looks/motion.h"
 #include "content/scenes/game_singletons.h"
 #include "content/ui/home_layout.h"
+#include "content/ui/menu_background.h"
 #include "engine/core/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/render/particle_system.h"
@@ -22,6 +24,7 @@
 #include "screens/ui_revive.h"
 #include "screens/ui_achievement.h"
 #include "screens/ui_reward.h"
+#include "screens/ui_select_player.h"
 #include "screens/ui_setting.h"
 #include "songs/game_preferences.h"
 
@@ -37,30 +40,6 @@ engine::GameObject* CanvasRoot(const char* name, int order) {
   auto* go = engine::GameObject::CreateUI(name);
   go->AddComponent<engine::Canvas>()->sortingOrder = order;
   return go;
-}
-
-// The backdrop behind the menus: one tinted layer per song category, faded by the screens.
-void BuildBackground(engine::GameObject* canvas) {
-  auto* root = ui::Fill("Background", canvas);
-  auto* background = root->AddComponent<BackgroundController>();
-  const engine::Color tints[] = {{0.09f, 0.07f, 0.2f, 1}, {0.2f, 0.06f, 0.18f, 1}, {0.04f, 0.12f, 0.22f, 1},
-                                 {0.1f, 0.14f, 0.1f, 1}};
-  const char* names[] = {"BackAll", "BackPop", "BackEdm", "BackMore"};
-  KivTweenUIAlpha** slots[] = {&background->TweenUIBackAll, &background->TweenUIBackPop, &background->TweenUIBackEdm,
-                               &background->TweenUIBackMore};
-  for (int i = 0; i < 4; ++i) {
-    auto* layer = ui::Fill(names[i], root);
-    ui::AddImage(layer, tints[i]);
-    auto* fade = layer->AddComponent<KivTweenUIAlpha>();
-    fade->FromValue = 0;
-    fade->ToValue = 1;
-    fade->Duration = 0.3f;
-    fade->EnableBeforeForward = true;
-    fade->DisableAfterReverse = true;
-    fade->Reset();
-    *slots[i] = fade;
-  }
-  background->BackgroundParticles = ui::Fill("Particles", root)->AddComponent<engine::ParticleSystem>();
 }
 
 }  // namespace
@@ -85,8 +64,9 @@ void RegisterLoadingScene() {
 void RegisterMainScene() {
   engine::SceneManager::RegisterBuilder(SceneLoaderController::MainScene, [](engine::Scene&) {
     BuildGameSingletons();
+    ApplyMotionSetting();
     auto* canvas = CanvasRoot("Main Canvas", kMainCanvasOrder);
-    BuildBackground(canvas);
+    ui::BuildMenuBackground(canvas);
     KivBaseUI* home = HomeScreen()(canvas);
     std::vector<KivBaseUI*> screens = {home,
                                        BuildUILoading(canvas),
@@ -95,7 +75,8 @@ void RegisterMainScene() {
                                        BuildUIEndgame(canvas),
                                        BuildUISetting(canvas),
                                        BuildUIReward(canvas),
-                                       BuildUIAchievement(canvas)};
+                                       BuildUIAchievement(canvas),
+                                       BuildUISelectPlayer(canvas)};
     // Last, so every screen exists when the controller initialises them.
     auto* controller = canvas->AddComponent<KivBaseUIController>();
     for (KivBaseUI* screen : screens) controller->UIScreens.emplace_back(screen);

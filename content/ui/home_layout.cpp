@@ -4,6 +4,7 @@
 
 #include "content/prefabs/song_row_prefab.h"
 #include "content/ui/home_style.h"
+#include "content/ui/menu_background.h"
 #include "content/ui/ui_build.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
@@ -97,7 +98,9 @@ void BuildButtons(HomeTop* top, engine::GameObject* bar) {
   top->SelectButton = TopButton(bar, "SelectButton", {1, 1}, {-40, -184}, {313, 120}, ui::Icon::Character, "CHARACTERS");
   // The notice dot sits on the achievement button's corner.
   top->DotObject = Place("DotObject", top->AchievementButton->gameObject(), {1, 1}, {0.5f, 0.5f}, {-12, -12}, {64, 64});
-  AddImage(top->DotObject, st::kAccent)->raycastTarget = false;
+  engine::Image* dot = AddImage(top->DotObject, st::kAccent);
+  dot->raycastTarget = false;
+  dot->cornerRadius = 32;
   top->Notice = ui::AddLabel(Fill("Notice", top->DotObject), "0", st::kSmallSize, st::kText);
 }
 
@@ -160,7 +163,7 @@ HomeToggleType* BuildTab(engine::GameObject* tabs, int index, engine::ToggleGrou
 // start) and its clipped song list with the focus line one row below the list's top.
 HomeScroller* BuildPage(engine::GameObject* pages, const char* category) {
   engine::GameObject* page = Fill(std::string("Page ") + category, pages);
-  AddImage(Fill("PageBackdrop", page), st::kBackdrop)->raycastTarget = false;
+  AddImage(Fill("PageBackdrop", page), ui::MenuVeil())->raycastTarget = false;  // the menu backdrop shows through
   engine::GameObject* list = Fill("SongList", page, {0, 20, 0, 10});
   AddImage(list, st::kClear);  // drags anywhere on the list scroll it
   list->AddComponent<engine::RectMask>();
@@ -168,9 +171,10 @@ HomeScroller* BuildPage(engine::GameObject* pages, const char* category) {
   scroll->horizontal = false;
   scroll->movementType = engine::ScrollRect::MovementType::Unrestricted;
   scroll->decelerationRate = 0.05f;
-  // The focus line sits one (shrunken) row below the list's top, so the row before the focused
-  // one shows above it. The content hangs from the line: at rest (y 0) its first row is on it.
-  const float focusTop = -(st::kRowHeight * 0.85f + st::kRowSpacing);
+  // The focus line sits under a peek of the row before the focused one, so a scrolled list shows
+  // there is more above, while the first row at rest leaves only a thin band over it. The content
+  // hangs from the line: at rest (y 0) its first row is on it.
+  const float focusTop = -(st::kRowHeight * 0.3f + st::kRowSpacing);
   engine::GameObject* line = Place("FocusLine", list, {0.5f, 1}, {0.5f, 1}, {0, focusTop}, {st::kRowWidth, 0});
   engine::GameObject* content = Place("ScrollContent", line, {0.5f, 1}, {0.5f, 1}, {0, 0}, {st::kRowWidth, 0});
   scroll->content = content->rectTransform();
@@ -196,6 +200,10 @@ HomeBottom* BuildBottom(engine::GameObject* screen) {
   engine::GameObject* half = Fill("HomeBottom", screen, {0, 0, 0, st::kTopBarHeight});
   auto* bottom = half->AddComponent<HomeBottom>();
   engine::GameObject* tabs = Place("HomeToggles", half, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1080, st::kTabBarHeight});
+  // Across the whole width on screens wider than the reference; the tabs stay centred.
+  tabs->rectTransform()->anchorMin.x = 0;
+  tabs->rectTransform()->anchorMax.x = 1;
+  tabs->rectTransform()->sizeDelta.x = 0;
   AddImage(tabs, st::kPanel)->raycastTarget = false;
   auto* group = tabs->AddComponent<engine::ToggleGroup>();
   engine::GameObject* underline = Place("LineTweenUI", tabs, {0.5f, 0}, {0.5f, 0}, {-405, 0}, {200, 10});
@@ -225,7 +233,6 @@ HomeBottom* BuildBottom(engine::GameObject* screen) {
 
 UIHome* BuildHomeScreen(engine::GameObject* parent) {
   engine::GameObject* go = Fill("UIHome", parent);
-  AddImage(go, st::kBackdrop)->raycastTarget = false;
   auto* home = go->AddComponent<UIHome>();
   home->HomeTop = BuildTop(go);
   home->HomeBottom = BuildBottom(go);

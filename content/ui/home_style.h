@@ -10,7 +10,7 @@ inline const engine::Color kBackdrop = ui::Colors().ink;
 // One backdrop per map type: the scenery's three moods, kept dark under the top bar.
 inline constexpr engine::Color kMap1{0.10f, 0.30f, 0.45f};
 inline constexpr engine::Color kMap2{0.32f, 0.14f, 0.46f};
-inline constexpr engine::Color kMap3{0.46f, 0.20f, 0.20f};
+inline constexpr engine::Color kMap3{0.08f, 0.30f, 0.26f};
 inline const engine::Color kPanel = ui::Colors().panel;
 inline const engine::Color kPanelSelected = ui::Colors().panelLight;
 inline const engine::Color kButton = ui::Colors().panelLight;
@@ -26,6 +26,8 @@ inline constexpr engine::Color kClear{0, 0, 0, 0};
 inline constexpr float kTitleSize = 50;
 inline constexpr float kBodySize = 42;
 inline constexpr float kSmallSize = 34;
+// Small print on the song rows, which shrink to 80 % away from the focus: still 28 or more there.
+inline constexpr float kRowSmallSize = 36;
 inline constexpr float kTabSize = 46;
 
 inline constexpr float kTopBarHeight = 470;

@@ -119,11 +119,26 @@ vec4 Close(vec2 p) {
                         Segment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.14f)));
 }
 
+// Points up: turn its object to point it elsewhere.
+vec4 Chevron(vec2 p) {
+  return White(std::min(Segment(p, {-0.62f, -0.3f}, {0, 0.32f}, 0.16f), Segment(p, {0.62f, -0.3f}, {0, 0.32f}, 0.16f)));
+}
+// A hand pointing up with its index finger, the other fingers curled into the palm.
+vec4 Hand(vec2 p) {
+  const float finger = Segment(p, {-0.12f, -0.1f}, {-0.12f, 0.78f}, 0.15f);
+  const float palm = Box(p, {0.08f, -0.42f}, {0.42f, 0.42f}, 0.2f);
+  const float thumb = Segment(p, {-0.34f, -0.42f}, {-0.62f, -0.08f}, 0.14f);
+  float d = std::min({finger, palm, thumb});
+  // The curled fingers' creases, as thin gaps across the palm's top.
+  for (float x : {0.16f, 0.36f}) d = std::max(d, -Box(p, {x, -0.12f}, {0.02f, 0.16f}));
+  return White(d);
+}
+
 constexpr std::pair<const char*, engine::IconPainter> kPainters[] = {
     {"icon_gear", Gear},   {"icon_gift", Gift}, {"icon_trophy", Trophy}, {"icon_character", Character},
     {"icon_lock", Lock},   {"icon_play", Play}, {"icon_pause", Pause},   {"icon_disc", Disc},
     {"icon_back", Back},   {"icon_ad", Ad},     {"icon_star", StarIcon}, {"icon_check", Check},
-    {"icon_close", Close},
+    {"icon_close", Close}, {"icon_chevron", Chevron}, {"icon_hand", Hand},
 };
 
 }  // namespace
@@ -144,6 +159,8 @@ const char* IconSprite(Icon icon) {
     case Icon::Star: return "icon_star";
     case Icon::Check: return "icon_check";
     case Icon::Close: return "icon_close";
+    case Icon::Chevron: return "icon_chevron";
+    case Icon::Hand: return "icon_hand";
   }
   return "";
 }

@@ -8,7 +8,7 @@
 
 namespace game::content::ui {
 
-enum class Icon { Coin, Gear, Gift, Trophy, Character, Lock, Play, Pause, Disc, Back, Ad, Star, Check, Close };
+enum class Icon { Coin, Gear, Gift, Trophy, Character, Lock, Play, Pause, Disc, Back, Ad, Star, Check, Close, Chevron, Hand };
 
 // The sprite name an Image draws the icon by.
 const char* IconSprite(Icon icon);

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "content/ui/focus_look.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -104,6 +106,7 @@ void InstallTheme() {
   recipe.faces.push_back({kTextFace, {std::begin(kTextFiles), std::end(kTextFiles)}});
   recipe.faces.push_back({kDisplayFace, {std::begin(kDisplayFiles), std::end(kDisplayFiles)}});
   for (const auto& [name, painter] : IconPainters()) recipe.icons.emplace_back(name, painter);
+  recipe.icons.emplace_back(kFocusRingSprite, FocusRingPainter());
   engine::FontAtlas::SetRecipe(std::move(recipe));
 }
 
@@ -208,27 +211,45 @@ engine::Button* AddButton(engine::GameObject* parent, std::string name, const Bu
   return button;
 }
 
+namespace {
+// The settle of every screen transition, so the player's reduced-motion setting reaches them all.
+std::vector<engine::Ref<KivTweenUIScale>>& Settles() {
+  static std::vector<engine::Ref<KivTweenUIScale>> settles;
+  return settles;
+}
+constexpr float kSettleFrom = 0.96f;
+bool reducedSettle = false;
+}  // namespace
+
 void AddScreenTransition(KivBaseUI* screen, engine::GameObject* panel) {
-  auto* control = screen->gameObject()->AddComponent<KivTweenUIControl>();
-  control->Reset();
+  // A group fades the whole subtree, not only the panel's own graphic.
+  if (!panel->GetComponent<engine::CanvasGroup>()) panel->AddComponent<engine::CanvasGroup>();
   auto* fade = panel->AddComponent<KivTweenUIAlpha>();
-  fade->Reset();
   fade->FromValue = 0;
   fade->ToValue = 1;
   auto* settle = panel->AddComponent<KivTweenUIScale>();
-  settle->Reset();
-  settle->FromValue = glm::vec3(0.96f);
+  settle->FromValue = glm::vec3(reducedSettle ? 1.0f : kSettleFrom);
   settle->ToValue = glm::vec3(1);
+  auto* control = panel->AddComponent<KivTweenUIControl>();
+  control->MainTarget = panel;
   for (KivTweenUI* member : {static_cast<KivTweenUI*>(fade), static_cast<KivTweenUI*>(settle)}) {
     member->Duration = 0.22f;
     member->EaseForward = engine::Ease::OutCubic;
     member->EaseReverse = engine::Ease::InCubic;
-    member->SameInReverse = false;
+    member->Reset();
+    control->ListTween.emplace_back(member);
   }
-  control->AddTween();
-  screen->UsingTweenShow = screen->UsingTweenHide = true;
+  auto& settles = Settles();
+  std::erase_if(settles, [](const engine::Ref<KivTweenUIScale>& s) { return !s; });
+  settles.emplace_back(settle);
+  screen->UsingTweenShow = true;
   screen->TweenUIShow = control;
-  screen->TweenUIHide = control;
+}
+
+void SetTransitionMotion(bool reduced) {
+  reducedSettle = reduced;
+  for (const auto& settle : Settles())
+    if (settle) settle->FromValue = glm::vec3(reduced ? 1.0f : kSettleFrom);
 }
 
 }  // namespace game::content::ui

@@ -90,8 +90,10 @@ struct ButtonSpec {
 };
 engine::Button* AddButton(engine::GameObject* parent, std::string name, const ButtonSpec& spec);
 
-// Screen transitions: the screen's panel fades in and settles from 96 % scale when shown, and
-// fades out when hidden, through the screen's own show and hide tweens.
+// Screen transitions: the screen's panel fades in and settles from 96 % scale when shown, through
+// the screen's own show tween. Hiding stays instant: the screen below is already there.
 void AddScreenTransition(KivBaseUI* screen, engine::GameObject* panel);
+// Reduced motion keeps the fade and drops the settle, in every transition made so far and later.
+void SetTransitionMotion(bool reduced);
 
 }  // namespace game::content::ui

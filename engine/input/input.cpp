@@ -46,11 +46,46 @@ bool Input::GetKey(KeyCode key) {
   return s && s->keyHeld(key);
 }
 
+bool Input::GetKeyDown(KeyCode key) {
+  InputSystem* s = InputSystem::Current();
+  return s && s->keyDown(key);
+}
+
 float Input::GetAxisRaw(std::string_view axis) {
-  if (axis != "Horizontal") return 0.0f;
-  const bool left = GetKey(KeyCode::LeftArrow) || GetKey(KeyCode::A);
-  const bool right = GetKey(KeyCode::RightArrow) || GetKey(KeyCode::D);
-  return static_cast<float>(static_cast<int>(right) - static_cast<int>(left));
+  bool minus = false, plus = false;
+  if (axis == "Horizontal") {
+    minus = GetKey(KeyCode::LeftArrow) || GetKey(KeyCode::A) || GetPadButton(PadButton::DpadLeft);
+    plus = GetKey(KeyCode::RightArrow) || GetKey(KeyCode::D) || GetPadButton(PadButton::DpadRight);
+  } else if (axis == "Vertical") {
+    minus = GetKey(KeyCode::DownArrow) || GetPadButton(PadButton::DpadDown);
+    plus = GetKey(KeyCode::UpArrow) || GetPadButton(PadButton::DpadUp);
+  }
+  return static_cast<float>(static_cast<int>(plus) - static_cast<int>(minus));
+}
+
+bool Input::GetPadButton(PadButton button) {
+  InputSystem* s = InputSystem::Current();
+  return s && s->padHeld(button);
+}
+
+bool Input::GetPadButtonDown(PadButton button) {
+  InputSystem* s = InputSystem::Current();
+  return s && s->padDown(button);
+}
+
+float Input::GetPadAxis(PadAxis axis) {
+  InputSystem* s = InputSystem::Current();
+  return s ? s->padAxis(axis) : 0.0f;
+}
+
+int Input::padsConnected() {
+  InputSystem* s = InputSystem::Current();
+  return s ? s->padsConnected() : 0;
+}
+
+bool Input::padRemoved() {
+  InputSystem* s = InputSystem::Current();
+  return s && s->padRemoved();
 }
 
 int Screen::width() {

@@ -37,10 +37,22 @@ class Input {
 
   // Held this frame (a press within one frame counts as held for that frame).
   static bool GetKey(KeyCode key);
-  // "Horizontal": -1 while only left (Left arrow or A) is held, +1 while only right (Right arrow
-  // or D), else 0; any other axis name is 0. Unsmoothed: a steering reader moves its target by
-  // axis x its own speed x deltaTime, which gives the steady speed keyboard steering wants.
+  // Went down this frame.
+  static bool GetKeyDown(KeyCode key);
+  // "Horizontal": -1 while only left (Left arrow, A or the d-pad's left) is held, +1 while only
+  // right (Right arrow, D or the d-pad's right), else 0; "Vertical" likewise with up (+1) and down
+  // (Up/Down arrows, the d-pad); any other axis name is 0. Unsmoothed: a steering reader moves its
+  // target by axis x its own speed x deltaTime, which gives the steady speed keyboard steering wants.
   static float GetAxisRaw(std::string_view axis);
+
+  // Game controllers, merged into one: each button and axis as the latest event of any left it.
+  static bool GetPadButton(PadButton button);
+  static bool GetPadButtonDown(PadButton button);
+  // The latest position of a stick axis, -1..1, raw (no dead zone).
+  static float GetPadAxis(PadAxis axis);
+  static int padsConnected();
+  // A controller was unplugged this frame.
+  static bool padRemoved();
 };
 
 class Screen {

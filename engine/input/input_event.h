@@ -10,9 +10,15 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-// The keys the game reads (steering); other keys are not reported.
-enum class KeyCode { LeftArrow, RightArrow, A, D };
-inline constexpr int kKeyCodeCount = 4;
+// The keys the game reads (steering, menu moves and presses); other keys are not reported.
+enum class KeyCode { LeftArrow, RightArrow, A, D, UpArrow, DownArrow, Return };
+inline constexpr int kKeyCodeCount = 7;
+
+// A game controller's buttons, by position on a standard pad (A bottom, B right).
+enum class PadButton { A, B, X, Y, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight };
+inline constexpr int kPadButtonCount = 10;
+enum class PadAxis { LeftX, LeftY };  // -1..1, +x right, +y up
+inline constexpr int kPadAxisCount = 2;
 
 enum class InputEventKind {
   FingerDown,
@@ -26,11 +32,16 @@ enum class InputEventKind {
   KeyDown,  // id: the KeyCode
   KeyUp,
   Screen,   // size (in position) and safe area changed
+  PadButtonDown,  // id: the PadButton
+  PadButtonUp,
+  PadAxis,        // id: the PadAxis; position.x: the value
+  PadAdded,       // id: the controller's own id
+  PadRemoved,
 };
 
 struct InputEvent {
   InputEventKind kind = InputEventKind::MouseMove;
-  int id = 0;                // finger id, mouse button (0 primary, 1 secondary, 2 middle) or KeyCode
+  int id = 0;  // finger id, mouse button (0 primary, 1 secondary, 2 middle), KeyCode, PadButton, PadAxis
   glm::vec2 position{0.0f};  // pixels; for Screen, the new size
   Rect safeArea;             // Screen only
   double timestamp = 0;      // seconds on the backend's steady clock

@@ -66,6 +66,14 @@ void InputSimulator::KeyDown(KeyCode key) { Push(InputEventKind::KeyDown, static
 
 void InputSimulator::KeyUp(KeyCode key) { Push(InputEventKind::KeyUp, static_cast<int>(key), _mouse); }
 
+void InputSimulator::PadButtonDown(PadButton b) { Push(InputEventKind::PadButtonDown, static_cast<int>(b), _mouse); }
+void InputSimulator::PadButtonUp(PadButton b) { Push(InputEventKind::PadButtonUp, static_cast<int>(b), _mouse); }
+void InputSimulator::PadAxisTo(PadAxis axis, float value) {
+  Push(InputEventKind::PadAxis, static_cast<int>(axis), glm::vec2(value, 0));
+}
+void InputSimulator::PadAdded(int pad) { Push(InputEventKind::PadAdded, pad, _mouse); }
+void InputSimulator::PadRemoved(int pad) { Push(InputEventKind::PadRemoved, pad, _mouse); }
+
 void InputSimulator::SetScreen(glm::vec2 size, Rect safeArea) {
   Push(InputEventKind::Screen, 0, size);
   _queue.back().safeArea = safeArea;

@@ -26,6 +26,11 @@ class InputSimulator final : public InputBackend {
   void PressBack();
   void KeyDown(KeyCode key);
   void KeyUp(KeyCode key);
+  void PadButtonDown(PadButton button);
+  void PadButtonUp(PadButton button);
+  void PadAxisTo(PadAxis axis, float value);
+  void PadAdded(int pad = 0);
+  void PadRemoved(int pad = 0);
   void SetScreen(glm::vec2 size, Rect safeArea);
   void SetScreen(glm::vec2 size) { SetScreen(size, Rect{0, 0, size.x, size.y}); }
 

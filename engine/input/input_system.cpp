@@ -20,6 +20,50 @@ void InputSystem::UseBackend(std::unique_ptr<InputBackend> backend) {
   if (backend) _backend = std::move(backend);
 }
 
+bool InputSystem::Press(Button& b, bool down, bool& blocked) {
+  if (blocked) return false;
+  if (down == b.held) return true;  // auto-repeat, or a release never pressed: dropped
+  // A tap within one frame counts for that frame; the release waits, keeping presses in order.
+  if (!down && b.down) {
+    blocked = true;
+    return false;
+  }
+  b.held = down;
+  (down ? b.down : b.up) = true;
+  return true;
+}
+
+bool InputSystem::ApplyPad(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEventKind::PadButtonDown:
+    case InputEventKind::PadButtonUp: {
+      if (e.id < 0 || e.id >= kPadButtonCount) return true;
+      const bool down = e.kind == InputEventKind::PadButtonDown;
+      Button& b = _padButtons[e.id];
+      const bool pressed = down && !b.held && !_padBlocked;
+      if (!Press(b, down, _padBlocked)) return false;
+      const auto button = static_cast<PadButton>(e.id);
+      if (pressed && (button == PadButton::B || button == PadButton::Back)) _backKey = true;
+      return true;
+    }
+    case InputEventKind::PadAxis:
+      if (e.id >= 0 && e.id < kPadAxisCount) _padAxes[e.id] = e.position.x;
+      return true;
+    case InputEventKind::PadAdded:
+      if (std::find(_pads.begin(), _pads.end(), e.id) == _pads.end()) _pads.push_back(e.id);
+      return true;
+    case InputEventKind::PadRemoved: {
+      auto it = std::find(_pads.begin(), _pads.end(), e.id);
+      if (it == _pads.end()) return true;
+      _pads.erase(it);
+      _padRemoved = true;
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
 Touch* InputSystem::Find(int fingerId) {
   for (Touch& t : _touches)
     if (t.fingerId == fingerId) return &t;
@@ -35,7 +79,9 @@ void InputSystem::Update() {
   }
   for (Button& b : _mouse) b.down = b.up = false;
   for (Button& k : _keys) k.down = k.up = false;
+  for (Button& k : _padButtons) k.down = k.up = false;
   _backKey = false;
+  _padRemoved = false;
 
   // The events that waited come first, then the new ones.
   _events.swap(_waiting);
@@ -44,6 +90,7 @@ void InputSystem::Update() {
   _blockedFingers.clear();
   _mouseBlocked = false;
   _keysBlocked = false;
+  _padBlocked = false;
   for (const InputEvent& e : _events)
     if (!Apply(e)) _waiting.push_back(e);
   _events.clear();
@@ -109,18 +156,14 @@ bool InputSystem::Apply(const InputEvent& e) {
     case InputEventKind::KeyUp: {
       if (_keysBlocked) return false;
       if (e.id < 0 || e.id >= kKeyCodeCount) return true;
-      Button& k = _keys[e.id];
-      const bool down = e.kind == InputEventKind::KeyDown;
-      if (down == k.held) return true;  // auto-repeat, or a release never pressed: dropped
-      // A tap within one frame steers for that frame; the release waits, keeping keys in order.
-      if (!down && k.down) {
-        _keysBlocked = true;
-        return false;
-      }
-      k.held = down;
-      (down ? k.down : k.up) = true;
-      return true;
+      return Press(_keys[e.id], e.kind == InputEventKind::KeyDown, _keysBlocked);
     }
+    case InputEventKind::PadButtonDown:
+    case InputEventKind::PadButtonUp:
+    case InputEventKind::PadAxis:
+    case InputEventKind::PadAdded:
+    case InputEventKind::PadRemoved:
+      return ApplyPad(e);
     case InputEventKind::BackKey:
       _backKey = true;
       return true;

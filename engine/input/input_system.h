@@ -4,7 +4,8 @@
 //
 // Each phase is seen for at least one frame: a finger that goes down and up within one frame is
 // Began in this frame and Ended in the next; a mouse click within one frame is down in this frame
-// and up in the next; so is a key press. The events of a finger (or of the mouse) that had to wait, and all its later
+// and up in the next; so is a key press and a controller button press. The B and Back buttons of a
+// controller are the back key too. The events of a finger (or of the mouse) that had to wait, and all its later
 // ones, are applied first in the next frame, in order.
 #include <array>
 #include <memory>
@@ -35,6 +36,13 @@ class InputSystem final : public WorldService {
   bool mouseUp(int b) const { return Valid(b) && _mouse[b].up; }
   bool backKeyDown() const { return _backKey; }
   bool keyHeld(KeyCode k) const { return _keys[static_cast<int>(k)].held; }
+  bool keyDown(KeyCode k) const { return _keys[static_cast<int>(k)].down; }
+  bool padHeld(PadButton b) const { return _padButtons[static_cast<int>(b)].held; }
+  bool padDown(PadButton b) const { return _padButtons[static_cast<int>(b)].down; }
+  float padAxis(PadAxis a) const { return _padAxes[static_cast<int>(a)]; }
+  int padsConnected() const { return static_cast<int>(_pads.size()); }
+  // A controller went away this frame.
+  bool padRemoved() const { return _padRemoved; }
   glm::vec2 screenSize() const { return _screenSize; }
   Rect safeArea() const { return _safeArea; }
 
@@ -48,6 +56,9 @@ class InputSystem final : public WorldService {
   static bool Valid(int b) { return b >= 0 && b < kMouseButtons; }
   // False when the event must wait for the next frame.
   bool Apply(const InputEvent& e);
+  bool ApplyPad(const InputEvent& e);
+  // Held/down/up for a key or pad button; false when the release must wait a frame.
+  static bool Press(Button& b, bool down, bool& blocked);
   Touch* Find(int fingerId);
 
   std::unique_ptr<InputBackend> _backend;
@@ -56,7 +67,12 @@ class InputSystem final : public WorldService {
   std::vector<int> _blockedFingers;
   bool _mouseBlocked = false;
   bool _keysBlocked = false;
+  bool _padBlocked = false;
   std::array<Button, kKeyCodeCount> _keys{};
+  std::array<Button, kPadButtonCount> _padButtons{};
+  std::array<float, kPadAxisCount> _padAxes{};
+  std::vector<int> _pads;  // connected controllers' ids
+  bool _padRemoved = false;
   std::array<Button, kMouseButtons> _mouse{};
   glm::vec2 _mousePosition{0.0f};
   bool _backKey = false;

@@ -31,8 +31,34 @@ int Steering(SDL_Scancode code) {
     case SDL_SCANCODE_RIGHT: return static_cast<int>(KeyCode::RightArrow);
     case SDL_SCANCODE_A: return static_cast<int>(KeyCode::A);
     case SDL_SCANCODE_D: return static_cast<int>(KeyCode::D);
+    case SDL_SCANCODE_UP: return static_cast<int>(KeyCode::UpArrow);
+    case SDL_SCANCODE_DOWN: return static_cast<int>(KeyCode::DownArrow);
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return static_cast<int>(KeyCode::Return);
     default: return -1;
   }
+}
+
+int ToPadButton(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_CONTROLLER_BUTTON_A: return static_cast<int>(PadButton::A);
+    case SDL_CONTROLLER_BUTTON_B: return static_cast<int>(PadButton::B);
+    case SDL_CONTROLLER_BUTTON_X: return static_cast<int>(PadButton::X);
+    case SDL_CONTROLLER_BUTTON_Y: return static_cast<int>(PadButton::Y);
+    case SDL_CONTROLLER_BUTTON_BACK: return static_cast<int>(PadButton::Back);
+    case SDL_CONTROLLER_BUTTON_START: return static_cast<int>(PadButton::Start);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return static_cast<int>(PadButton::DpadUp);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return static_cast<int>(PadButton::DpadDown);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return static_cast<int>(PadButton::DpadLeft);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return static_cast<int>(PadButton::DpadRight);
+    default: return -1;
+  }
+}
+
+// SDL's axes run -32768..32767 with +y down; ours run -1..1 with +y up, as the screen's does.
+float ToAxis(int16_t value, bool flip) {
+  const float v = std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+  return flip ? -v : v;
 }
 
 }  // namespace
@@ -173,6 +199,64 @@ void SdlInputBackend::HandleEvent(const SDL_Event& e) {
     case SDL_APP_WILLENTERBACKGROUND:
       CancelFingers(ticks);
       return;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      HandleController(e);
+      return;
+    default:
+      return;
+  }
+}
+
+void SdlInputBackend::HandleController(const SDL_Event& e) {
+  const uint32_t ticks = e.common.timestamp;
+  auto find = [this](int32_t id) {
+    return std::find_if(_pads.begin(), _pads.end(), [id](const Pad& p) { return p.id == id; });
+  };
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      // Added events name the device index; every later event names the instance.
+      const int32_t id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
+      if (id < 0 || find(id) != _pads.end()) return;
+      _pads.push_back({id, 0});
+      Push(InputEventKind::PadAdded, id, glm::vec2(0.0f), ticks);
+      return;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      auto pad = find(e.cdevice.which);
+      if (pad == _pads.end()) return;
+      // A button held while the cable went stays held otherwise, and the stick keeps steering.
+      for (int b = 0; b < kPadButtonCount; ++b)
+        if (pad->held & (1u << b)) Push(InputEventKind::PadButtonUp, b, glm::vec2(0.0f), ticks);
+      for (int a = 0; a < kPadAxisCount; ++a) Push(InputEventKind::PadAxis, a, glm::vec2(0.0f), ticks);
+      Push(InputEventKind::PadRemoved, pad->id, glm::vec2(0.0f), ticks);
+      _pads.erase(pad);
+      return;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      auto pad = find(e.cbutton.which);
+      const int button = ToPadButton(e.cbutton.button);
+      if (pad == _pads.end() || button < 0) return;
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      if (down)
+        pad->held |= 1u << button;
+      else
+        pad->held &= ~(1u << button);
+      Push(down ? InputEventKind::PadButtonDown : InputEventKind::PadButtonUp, button, glm::vec2(0.0f), ticks);
+      return;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      if (find(e.caxis.which) == _pads.end()) return;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        Push(InputEventKind::PadAxis, static_cast<int>(PadAxis::LeftX), {ToAxis(e.caxis.value, false), 0}, ticks);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        Push(InputEventKind::PadAxis, static_cast<int>(PadAxis::LeftY), {ToAxis(e.caxis.value, true), 0}, ticks);
+      return;
+    }
     default:
       return;
   }

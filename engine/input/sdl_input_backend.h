@@ -1,7 +1,8 @@
 #pragma once
 // SdlInputBackend: the input backend of a window run, fed with the window's SDL events: mouse,
-// fingers, the back key, the steering keys and the screen geometry, in pixels with the origin at
-// the bottom-left.
+// fingers, the back key, the steering and menu keys, game controllers (buttons, the left stick,
+// plugging in and out; someone else opens them) and the screen geometry, in pixels with the
+// origin at the bottom-left.
 //
 // The mouse and the fingers each arrive once: SDL is told not to turn touches into mouse events
 // nor mouse events into touches (the game reads both and would count one press twice), and any
@@ -59,6 +60,12 @@ class SdlInputBackend final : public InputBackend {
   int FingerDown(int64_t touch, int64_t finger, glm::vec2 position);
   Finger* FindFinger(int64_t touch, int64_t finger);
   void CancelFingers(uint32_t sdlTicks);
+  void HandleController(const SDL_Event& e);
+
+  struct Pad {
+    int32_t id = 0;      // SDL's instance id
+    uint32_t held = 0;   // PadButtons held, one bit each: released for it when it goes
+  };
 
   const FrameClock& _clock;
   GeometrySource _geometrySource;
@@ -67,6 +74,7 @@ class SdlInputBackend final : public InputBackend {
   int _listener = 0;
   std::vector<Finger> _fingers;
   std::vector<Pending> _pending;
+  std::vector<Pad> _pads;
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
-#include "engine/sdk/haptics.h"
+#include "engine/device/haptics.h"
 
 namespace engine {
 
@@ -15,29 +15,36 @@ namespace {
 constexpr Uint32 kRumbleMilliseconds = 200;
 }  // namespace
 
-std::unique_ptr<ControllerRumble> ControllerRumble::Install(Window& window) {
+std::unique_ptr<ControllerRumble> ControllerRumble::Create() {
   std::unique_ptr<ControllerRumble> r(new ControllerRumble());
-  r->_window = &window;
   r->_subsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!r->_subsystem) {
     Log::Info(std::string("Haptics: no game controller support: ") + SDL_GetError());
     return r;
   }
+  ControllerRumble* self = r.get();
+  Haptics::SetDevice([self] { self->Rumble(); });
+  return r;
+}
+
+std::unique_ptr<ControllerRumble> ControllerRumble::Install(Window& window) {
+  std::unique_ptr<ControllerRumble> r = Create();
+  if (!r->_subsystem) return r;
+  r->_window = &window;
   // Controllers present at start arrive as SDL_CONTROLLERDEVICEADDED events too.
   ControllerRumble* self = r.get();
-  r->_listener = window.AddListener([self](const SDL_Event& e) { self->OnEvent(e); });
-  Haptics::SetDevice([self] { self->Rumble(); });
+  r->_listener = window.AddListener([self](const SDL_Event& e) { self->HandleEvent(e); });
   return r;
 }
 
 ControllerRumble::~ControllerRumble() {
   Haptics::SetDevice(nullptr);
-  if (_listener >= 0) _window->RemoveListener(_listener);
+  if (_listener >= 0 && _window) _window->RemoveListener(_listener);
   for (SDL_GameController* c : _controllers) SDL_GameControllerClose(c);
   if (_subsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void ControllerRumble::OnEvent(const SDL_Event& e) {
+void ControllerRumble::HandleEvent(const SDL_Event& e) {
   if (e.type == SDL_CONTROLLERDEVICEADDED) {
     if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) _controllers.push_back(c);
   } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {

@@ -16,12 +16,16 @@ class ControllerRumble {
   // Starts the controller subsystem and listens to the window's events; the rumble stays the
   // haptics device until this object goes.
   static std::unique_ptr<ControllerRumble> Install(Window& window);
+  // The same without a window: the caller hands it the SDL events (headless runs, tests).
+  static std::unique_ptr<ControllerRumble> Create();
   ~ControllerRumble();
   size_t openControllers() const { return _controllers.size(); }
 
+  // Opens a controller as it connects and closes it as it goes.
+  void HandleEvent(const SDL_Event& e);
+
  private:
   ControllerRumble() = default;
-  void OnEvent(const SDL_Event& e);
   void Rumble();
 
   Window* _window = nullptr;

@@ -20,6 +20,13 @@ bool g_deferring = false;
 std::map<std::string, std::optional<std::string>, std::less<>> g_pending;
 std::vector<PreferenceBackend::Write> g_batch;
 double g_lastFlush = -1e300;
+// What the backend last answered per key (none: no entry). Every write goes through this store,
+// so an entry is dropped when its key is written; a read asked every frame then costs no query.
+std::map<std::string, std::optional<std::string>, std::less<>> g_readCache;
+
+void Forget(std::string_view key) {
+  if (auto it = g_readCache.find(key); it != g_readCache.end()) g_readCache.erase(it);
+}
 
 bool Defer(std::string_view key, std::optional<std::string_view> value) {
   auto it = g_pending.find(key);
@@ -45,6 +52,7 @@ PreferenceBackend& PreferenceStore::Backend() {
 bool PreferenceStore::Open(const std::filesystem::path& file) {
   Flush();
   g_backend.reset();
+  g_readCache.clear();
   std::string error;
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -62,38 +70,41 @@ bool PreferenceStore::Open(const std::filesystem::path& file) {
 
 void PreferenceStore::OpenInMemory() {
   g_pending.clear();
+  g_readCache.clear();
   g_backend = std::make_unique<MemoryPreferenceBackend>();
 }
 void PreferenceStore::Use(std::unique_ptr<PreferenceBackend> backend) {
   g_pending.clear();
+  g_readCache.clear();
   g_backend = std::move(backend);
 }
 void PreferenceStore::Close() {
   Flush();
   g_deferring = false;
   g_backend.reset();
+  g_readCache.clear();
 }
 bool PreferenceStore::persistent() { return Backend().persistent(); }
 
-bool PreferenceStore::HasKey(std::string_view key) {
-  if (auto it = g_pending.find(key); it != g_pending.end()) return it->second.has_value();
-  return Backend().Get(key).has_value();
-}
+bool PreferenceStore::HasKey(std::string_view key) { return Read(key).has_value(); }
 void PreferenceStore::DeleteKey(std::string_view key) {
   if (g_deferring) {
     Defer(key, std::nullopt);
     return;
   }
+  Forget(key);
   Counted(Backend().Delete(key));
 }
 void PreferenceStore::DeleteAll() {
   g_pending.clear();
+  g_readCache.clear();
   Counted(Backend().DeleteAll());
 }
 long long PreferenceStore::commits() { return g_commits; }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
   if (g_deferring) return Defer(key, value);
+  Forget(key);
   return Counted(Backend().Set(key, value));
 }
 
@@ -113,7 +124,10 @@ bool PreferenceStore::SetFloat(std::string_view key, float value) {
 
 std::optional<std::string> PreferenceStore::Read(std::string_view key) {
   if (auto it = g_pending.find(key); it != g_pending.end()) return it->second;
-  return Backend().Get(key);
+  if (auto it = g_readCache.find(key); it != g_readCache.end()) return it->second;
+  auto value = Backend().Get(key);
+  g_readCache.emplace(std::string(key), value);
+  return value;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) {
@@ -151,7 +165,10 @@ bool PreferenceStore::Flush() {
   if (g_pending.empty()) return true;
   g_batch.clear();
   g_batch.reserve(g_pending.size());
-  for (auto& [key, value] : g_pending) g_batch.emplace_back(key, std::move(value));
+  for (auto& [key, value] : g_pending) {
+    Forget(key);
+    g_batch.emplace_back(key, std::move(value));
+  }
   g_pending.clear();
   if (Counted(Backend().Apply(g_batch))) return true;
   // Not stored: kept for reads (and the next flush) rather than dropped.

@@ -82,12 +82,22 @@ void WorldRenderer::Gather(const GameObject* go) {
     } else if (auto* light = dynamic_cast<const Light*>(comp)) {
       if (!_light) _light = light;
     } else if (auto* canvas = dynamic_cast<const Canvas*>(comp)) {
-      // The canvas pass walks its tree; nothing below it draws in the world.
+      // The canvas pass walks its tree and draws it; nothing below it draws in the world, but its
+      // particle systems still move.
       _canvases.push_back(canvas);
+      GatherCanvasParticles(go);
       return;
     }
   }
   for (const auto& child : go->children()) Gather(child.get());
+}
+
+void WorldRenderer::GatherCanvasParticles(const GameObject* go) {
+  if (!go->activeSelf()) return;
+  for (const auto& c : go->components())
+    if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && ps->IsAlive() && ps->enabled())
+      _canvasParticles.push_back(ps);
+  for (const auto& child : go->children()) GatherCanvasParticles(child.get());
 }
 
 void WorldRenderer::WarmUp() {
@@ -114,6 +124,8 @@ void WorldRenderer::WarmUp() {
   // The sky (untextured, opaque) of a pass that clears, then the interface over every texture.
   CameraPass pass{};
   pass.view = pass.projection = glm::mat4(1);
+  pass.targetWidth = frame.width;
+  pass.targetHeight = frame.height;
   pass.clearFlags = CameraClearFlags::SolidColor;
   pass.background = RenderSettings::emptyColor;
   pass.batchCount = static_cast<uint32_t>(frame.batches.size());
@@ -134,6 +146,7 @@ void WorldRenderer::Render() {
   _meshes.clear();
   _sprites.clear();
   _particles.clear();
+  _canvasParticles.clear();
   _canvases.clear();
   _light = nullptr;
   for (const auto& scene : _world.scenes())
@@ -141,6 +154,7 @@ void WorldRenderer::Render() {
 
   const FrameClock& clock = _world.clock();
   for (ParticleSystem* ps : _particles) ps->Simulate(clock.deltaTime);
+  for (ParticleSystem* ps : _canvasParticles) ps->Simulate(clock.deltaTime);
   for (const MeshRenderer* m : _meshes) {
     const Material* mat = m->drawnMaterial();
     if (!mat || mat->scrolledFrame == clock.frameCount || !mat->HasVector("_ScrollSpeed")) continue;
@@ -193,6 +207,16 @@ void WorldRenderer::CollectCamera(const Camera& camera, float aspect) {
   _stagedSources.clear();
   CameraPass pass{};
   pass.camera = &camera;
+  pass.target = CameraPass::kScreen;
+  pass.targetWidth = _frame.width;
+  pass.targetHeight = _frame.height;
+  if (!camera.targetTexture.empty()) {
+    pass.target = _textures.RenderTarget(camera.targetTexture, camera.targetSize.x, camera.targetSize.y);
+    const TextureImage& target = _textures.Image(pass.target);
+    pass.targetWidth = target.width;
+    pass.targetHeight = target.height;
+    aspect = static_cast<float>(target.width) / static_cast<float>(target.height);
+  }
   pass.view = camera.worldToCameraMatrix();
   pass.projection = camera.projectionMatrix(aspect);
   pass.position = camera.transform()->position();
@@ -248,17 +272,8 @@ void WorldRenderer::CollectCamera(const Camera& camera, float aspect) {
     const BlendMode blend = ps->renderer.blend == ParticleBlend::Additive ? BlendMode::Additive : BlendMode::Alpha;
     const uint64_t key = Key(blend, false, MeshId::Quad, _textures.Find(ps->renderer.texture));
     const auto first = static_cast<uint32_t>(_staged.size());
-    const auto& over = ps->overLifetime;
     ps->ForEachParticle([&](const Particle& p) {
-      const float age = p.startLifetime > 0 ? 1 - p.remainingLifetime / p.startLifetime : 1;
-      const Color start = ToColor(p.startColor);
-      Color c = start;
-      float size = p.startSize;
-      if (over.enabled) {
-        const Color k = Color::LerpUnclamped(Color::White(), over.colorEnd, age);
-        c = {start.r * k.r, start.g * k.g, start.b * k.b, start.a * k.a};
-        size *= 1 + (over.sizeEnd - 1) * age;
-      }
+      const auto [c, size] = ps->LookOf(p);
       glm::mat4 model = facing;
       model[3] = glm::vec4(p.position, 1);
       model = glm::scale(model, glm::vec3(size));
@@ -308,7 +323,7 @@ void WorldRenderer::AddSky(const Camera& camera, CameraPass& pass) {
   pass.skyFirstVertex = static_cast<uint32_t>(_frame.uiVertices.size());
   pass.skyVertexCount = 0;
   if (camera.skyColor.a <= 0 || camera.clearFlags != CameraClearFlags::SolidColor) return;
-  const float w = static_cast<float>(_frame.width), h = static_cast<float>(_frame.height);
+  const float w = static_cast<float>(pass.targetWidth), h = static_cast<float>(pass.targetHeight);
   const float horizon = std::clamp(camera.skyHorizon, 0.0f, 1.0f) * h;
   const Color& b = camera.backgroundColor;
   const Color s = Color::LerpUnclamped(b, camera.skyColor, camera.skyColor.a);

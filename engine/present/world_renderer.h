@@ -32,6 +32,8 @@ class WorldRenderer final : public WorldService {
 
   void SetBackend(std::unique_ptr<RenderBackend> backend) { _backend = std::move(backend); }
   RenderBackend* backend() const { return _backend.get(); }
+  // Hands the backend back (frames are then not drawn), e.g. to draw only the frames one keeps.
+  std::unique_ptr<RenderBackend> ReleaseBackend() { return std::move(_backend); }
   // Gathers and draws one frame; the Render stage of every tick calls it.
   void Render();
 
@@ -53,6 +55,7 @@ class WorldRenderer final : public WorldService {
     uint32_t first, count;  // in the staged instances
   };
   void Gather(const GameObject* go);
+  void GatherCanvasParticles(const GameObject* go);
   void AddSky(const Camera& camera, CameraPass& pass);
   void CollectCamera(const Camera& camera, float aspect);
   void Stage(uint64_t key, int sortingOrder, float distance, const InstanceData& data, const Component* source);
@@ -68,6 +71,7 @@ class WorldRenderer final : public WorldService {
   std::vector<const MeshRenderer*> _meshes;
   std::vector<const SpriteRenderer*> _sprites;
   std::vector<ParticleSystem*> _particles;
+  std::vector<ParticleSystem*> _canvasParticles;  // drawn by the canvas pass
   std::vector<const Canvas*> _canvases;
   const Light* _light = nullptr;
   std::vector<DrawItem> _opaque, _blended;

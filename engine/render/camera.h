@@ -1,7 +1,10 @@
 #pragma once
 // Camera: renders the objects whose layer is in its culling mask, from its transform (looking
 // down its forward axis), after the cameras of lower depth; clears first as its flags say.
+#include <string>
+
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/color.h"
@@ -27,6 +30,10 @@ class Camera : public Behaviour {
   Color skyColor{0, 0, 0, 0};
   float skyHorizon = 0.5f;
   unsigned cullingMask = ~0u;   // bit n: objects on layer n
+  // Draws into the render texture of this name (a UI Image whose sprite is the name shows it),
+  // sized targetSize pixels, instead of onto the screen. Empty: the screen.
+  std::string targetTexture;
+  glm::ivec2 targetSize{256, 256};
 
   bool Sees(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
   glm::mat4 projectionMatrix(float aspect) const;

@@ -15,6 +15,15 @@
   X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                  \
   X(PFNGLBINDBUFFERPROC, BindBuffer)                                  \
   X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                        \
+  X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                      \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)          \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                  \
+  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)        \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)              \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                        \
+  X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                      \
+  X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                \
   X(PFNGLBINDTEXTUREPROC, BindTexture)                                \
   X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                        \
   X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                    \

@@ -163,6 +163,10 @@ Gles3RenderBackend::~Gles3RenderBackend() {
   gl::DeleteBuffers(1, &_instanceBuffer);
   gl::DeleteVertexArrays(1, &_uiVao);
   gl::DeleteBuffers(1, &_uiBuffer);
+  for (const Target& t : _targets) {
+    if (t.framebuffer) gl::DeleteFramebuffers(1, &t.framebuffer);
+    if (t.depth) gl::DeleteRenderbuffers(1, &t.depth);
+  }
   if (!_textures.empty()) gl::DeleteTextures(static_cast<GLsizei>(_textures.size()), _textures.data());
   gl::DeleteProgram(_world.id);
   gl::DeleteProgram(_ui.id);
@@ -177,7 +181,7 @@ unsigned Gles3RenderBackend::Texture(TextureId id, const TextureRegistry& textur
   gl::BindTexture(GL_TEXTURE_2D, t);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.rgba.data());
+                 image.rgba.empty() ? nullptr : image.rgba.data());
   const GLint wrap = image.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -190,6 +194,28 @@ unsigned Gles3RenderBackend::Texture(TextureId id, const TextureRegistry& textur
   }
   _textures[id] = t;
   return t;
+}
+
+void Gles3RenderBackend::BindTarget(const CameraPass& pass, const RenderFrame& frame, const TextureRegistry& textures) {
+  if (pass.target == CameraPass::kScreen) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, frame.width, frame.height);
+    return;
+  }
+  if (pass.target >= _targets.size()) _targets.resize(pass.target + 1u);
+  Target& target = _targets[pass.target];
+  if (!target.framebuffer) {
+    const unsigned color = Texture(pass.target, textures);
+    gl::GenFramebuffers(1, &target.framebuffer);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    gl::GenRenderbuffers(1, &target.depth);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, target.depth);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, pass.targetWidth, pass.targetHeight);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  gl::Viewport(0, 0, pass.targetWidth, pass.targetHeight);
 }
 
 DrawCounts Gles3RenderBackend::Draw(const RenderFrame& frame, const TextureRegistry& textures) {
@@ -239,6 +265,7 @@ DrawCounts Gles3RenderBackend::Draw(const RenderFrame& frame, const TextureRegis
   gl::CullFace(GL_BACK);
   gl::DepthFunc(GL_LEQUAL);
   for (const CameraPass& pass : frame.cameras) {
+    BindTarget(pass, frame, textures);
     if (pass.clearFlags == CameraClearFlags::SolidColor) {
       gl::DepthMask(GL_TRUE);
       gl::ClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
@@ -281,13 +308,18 @@ DrawCounts Gles3RenderBackend::Draw(const RenderFrame& frame, const TextureRegis
     }
   }
 
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::Viewport(0, 0, frame.width, frame.height);
   if (!frame.uiBatches.empty()) {
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
-    SetBlend(BlendMode::Alpha);
+    BlendMode blend = BlendMode::Alpha;
+    SetBlend(blend);
     gl::UseProgram(_ui.id);
+    gl::Uniform2f(_ui.screen, static_cast<float>(frame.width), static_cast<float>(frame.height));
     gl::BindVertexArray(_uiVao);
     for (const UiBatch& b : frame.uiBatches) {
+      if (b.blend != blend) SetBlend(blend = b.blend);
       gl::BindTexture(GL_TEXTURE_2D, Texture(b.texture, textures));
       gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
     }
@@ -303,6 +335,7 @@ void Gles3RenderBackend::DrawSky(const CameraPass& pass, const TextureRegistry& 
   gl::Disable(GL_CULL_FACE);
   SetBlend(BlendMode::Opaque);
   gl::UseProgram(_ui.id);
+  gl::Uniform2f(_ui.screen, static_cast<float>(pass.targetWidth), static_cast<float>(pass.targetHeight));
   gl::BindTexture(GL_TEXTURE_2D, Texture(TextureRegistry::kWhite, textures));
   gl::BindVertexArray(_uiVao);
   gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(pass.skyFirstVertex), static_cast<GLsizei>(pass.skyVertexCount));

@@ -30,6 +30,8 @@ class Gles3RenderBackend final : public RenderBackend {
   bool Init(std::string& error);
   unsigned Texture(TextureId id, const TextureRegistry& textures);
   void DrawSky(const CameraPass& pass, const TextureRegistry& textures);
+  // Binds the pass's render texture (made with its depth buffer on first use) or the screen.
+  void BindTarget(const CameraPass& pass, const RenderFrame& frame, const TextureRegistry& textures);
 
   struct Program {
     unsigned id = 0;
@@ -46,6 +48,10 @@ class Gles3RenderBackend final : public RenderBackend {
   unsigned _instanceBuffer = 0, _uiVao = 0, _uiBuffer = 0;
   size_t _instanceCapacity = 0, _uiCapacity = 0;
   std::vector<unsigned> _textures;
+  struct Target {
+    unsigned framebuffer = 0, depth = 0;
+  };
+  std::vector<Target> _targets;  // by texture id; zero where the texture is not a render target
   int _lastWidth = 0, _lastHeight = 0;
   std::vector<uint8_t> _readBuffer;
 };

@@ -44,11 +44,37 @@ void ParticleSystem::SetParticles(std::span<const Particle> buffer, int count) {
   _particles.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void ParticleSystem::Emit(int count) { EmitAt(count, transform()->localToWorldMatrix()); }
+ParticleSystem::Look ParticleSystem::LookOf(const Particle& p) const {
+  const Color start = ToColor(p.startColor);
+  if (!overLifetime.enabled) return {start, p.startSize};
+  const float age = p.startLifetime > 0 ? 1 - p.remainingLifetime / p.startLifetime : 1;
+  const Color k = Color::LerpUnclamped(Color::White(), overLifetime.colorEnd, age);
+  return {{start.r * k.r, start.g * k.g, start.b * k.b, start.a * k.a}, p.startSize * (1 + (overLifetime.sizeEnd - 1) * age)};
+}
+
+void ParticleSystem::Emit(int count) { EmitAt(Thinned(count), EmitterMatrix()); }
+
+bool ParticleSystem::inCanvasSpace() const { return gameObject()->rectTransform() != nullptr; }
+
+glm::mat4 ParticleSystem::EmitterMatrix() const {
+  // Under a canvas the system lives in its object's own space: the start disc lies across the
+  // screen and the cone's axis (+z) turns to the object's up, so an emitter "points" on screen.
+  if (inCanvasSpace()) return glm::mat4(1.0f);
+  return transform()->localToWorldMatrix();
+}
+
+int ParticleSystem::Thinned(int count) {
+  const float share = std::clamp(emissionShare, 0.0f, 1.0f);
+  if (share >= 1 || count <= 0) return count;
+  const float scaled = static_cast<float>(count) * share;
+  const int whole = static_cast<int>(scaled);
+  return whole + (_random.NextFloat() < scaled - static_cast<float>(whole) ? 1 : 0);
+}
 
 void ParticleSystem::EmitAt(int count, const glm::mat4& toWorld) {
   const Color32 color = ToColor32(main.startColor);
-  const glm::mat3 axes(toWorld);
+  const glm::mat3 axes = inCanvasSpace() ? glm::mat3(glm::vec3(1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0))
+                                         : glm::mat3(toWorld);
   const float cosMax = std::cos(glm::radians(std::clamp(shape.angle, 0.0f, 180.0f)));
   constexpr float kTau = 2 * std::numbers::pi_v<float>;
   for (int i = 0; i < count && particleCount() < main.maxParticles; ++i) {
@@ -86,15 +112,15 @@ void ParticleSystem::Simulate(float dt) {
   const float duration = std::max(main.duration, 1e-3f);
   const float from = _time, to = _time + dt;
   if (emission.enabled && from < duration) {
-    const glm::mat4 toWorld = transform()->localToWorldMatrix();
+    const glm::mat4 toWorld = EmitterMatrix();
     const float rate = detail::Evaluate(emission.rateOverTime, from / duration, _random.NextFloat());
-    _emitDebt += std::max(rate, 0.0f) * dt;
+    _emitDebt += std::max(rate, 0.0f) * std::clamp(emissionShare, 0.0f, 1.0f) * dt;
     const int n = static_cast<int>(_emitDebt);
     _emitDebt -= static_cast<float>(n);
     EmitAt(n, toWorld);
     const auto fire = [&](float a, float b) {
       for (const Burst& burst : emission.bursts)
-        if (burst.time >= a && burst.time < b) EmitAt(burst.count, toWorld);
+        if (burst.time >= a && burst.time < b) EmitAt(Thinned(burst.count), toWorld);
     };
     fire(from, std::min(to, duration));
     if (main.loop && to >= duration) fire(0, to - duration);

@@ -102,6 +102,9 @@ class ParticleSystem : public Renderer {
     std::string texture = "particle";
   };
 
+  // The share of its particles every effect emits (1: all of them); a calmer look sets less.
+  static inline float emissionShare = 1;
+
   MainModule main;
   EmissionModule emission;
   ShapeModule shape;
@@ -117,6 +120,13 @@ class ParticleSystem : public Renderer {
     for (const Particle& p : _particles) fn(p);
   }
 
+  // A live particle's colour and size now, after the over-lifetime blend.
+  struct Look {
+    Color color;
+    float size;
+  };
+  Look LookOf(const Particle& p) const;
+
   int particleCount() const { return static_cast<int>(_particles.size()); }
   // Copies up to buffer.size() live particles into buffer; returns how many.
   int GetParticles(std::span<Particle> buffer) const;
@@ -124,6 +134,10 @@ class ParticleSystem : public Renderer {
   void SetParticles(std::span<const Particle> buffer, int count);
   // Adds count particles with the current start settings, up to maxParticles.
   void Emit(int count);
+
+  // Under a UI canvas (its object has a RectTransform): positions, sizes and speeds are in the
+  // object's own canvas units, y up, and gravity pulls towards the screen's bottom.
+  bool inCanvasSpace() const;
 
   bool isPlaying() const { return _playing; }
   void Play(bool withChildren = true);
@@ -135,7 +149,10 @@ class ParticleSystem : public Renderer {
   void Awake() override;
 
  private:
+  glm::mat4 EmitterMatrix() const;
   void EmitAt(int count, const glm::mat4& toWorld);
+  // count scaled by emissionShare, rounded at random so small bursts keep their mean.
+  int Thinned(int count);
 
   std::vector<Particle> _particles;
   bool _playing = false;

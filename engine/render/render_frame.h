@@ -47,6 +47,9 @@ struct CameraPass {
   Color background;
   uint32_t firstBatch, batchCount;  // opaque batches first, then the blended ones back to front
   uint32_t skyFirstVertex, skyVertexCount;  // the sky's triangles, among the UI vertices (untextured)
+  static constexpr TextureId kScreen = 0xffff;
+  TextureId target = kScreen;          // a render texture, or the screen
+  int targetWidth = 0, targetHeight = 0;  // the pixels drawn to (the screen's when 0)
 };
 
 struct UiVertex {
@@ -58,6 +61,7 @@ struct UiVertex {
 struct UiBatch {
   TextureId texture;
   uint32_t firstVertex, vertexCount;  // triangles
+  BlendMode blend = BlendMode::Alpha;  // Additive for glowing particles
 };
 
 struct FrameLight {

@@ -99,6 +99,21 @@ TextureId TextureRegistry::Find(std::string_view name) {
   return id;
 }
 
+TextureId TextureRegistry::RenderTarget(std::string_view name, int width, int height) {
+  if (auto it = _byName.find(name); it != _byName.end() && _entries[it->second].image &&
+                                    _entries[it->second].image->renderTarget)
+    return it->second;
+  const auto id = static_cast<TextureId>(_entries.size());
+  Entry e;
+  e.image = std::make_unique<TextureImage>();
+  e.image->width = std::clamp(width, 1, 4096);
+  e.image->height = std::clamp(height, 1, 4096);
+  e.image->renderTarget = true;
+  _entries.push_back(std::move(e));
+  _byName.insert_or_assign(std::string(name), id);
+  return id;
+}
+
 const TextureImage& TextureRegistry::Image(TextureId id) const {
   const Entry& e = _entries[id < _entries.size() ? id : kWhite];
   if (!e.image) {

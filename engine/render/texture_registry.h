@@ -20,6 +20,7 @@ struct TextureImage {
   std::vector<uint8_t> rgba;
   bool repeat = false;   // wrap (else clamp to the edge)
   bool mipmaps = false;  // for textures seen at a slant, like the road
+  bool renderTarget = false;  // no pixels here: a camera draws it (rgba stays empty)
 };
 
 class TextureRegistry {
@@ -29,6 +30,9 @@ class TextureRegistry {
   TextureRegistry();
   // The texture for a name ("" is white). A file that cannot be found is white, with one warning.
   TextureId Find(std::string_view name);
+  // The render texture of that name, made on first use at that size (later sizes are ignored:
+  // a texture keeps the size it was made with).
+  TextureId RenderTarget(std::string_view name, int width, int height);
   // Its pixels, made or loaded on first use (a file that fails to decode is white).
   const TextureImage& Image(TextureId id) const;
   size_t size() const { return _entries.size(); }

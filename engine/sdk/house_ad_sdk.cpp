@@ -7,11 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/core/transform.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text_label.h"
 
 namespace engine {
 
@@ -22,15 +17,9 @@ constexpr int kErrorNotReady = -24;
 constexpr int kErrorInvalidUnit = -5603;
 
 double SettingOr(const char* key, double fallback) { return Settings::Number(key).value_or(fallback); }
-
-void Stretch(RectTransform* rt) {
-  rt->anchorMin = {0, 0};
-  rt->anchorMax = {1, 1};
-  rt->sizeDelta = {0, 0};
-}
 }  // namespace
 
-HouseAdSdk::HouseAdSdk(World& world) : _world(world), _random(DefaultSeed()) {
+HouseAdSdk::HouseAdSdk(World& world) : _world(world), _random(DefaultSeed()), _panel(world, [this] { Close(); }, [this] { Click(); }) {
   _lastRealtime = world.clock().realtime;
   world.AddStageHook(Stage::Async, [this] { Tick(); });
 }
@@ -114,7 +103,7 @@ void HouseAdSdk::ShowAd(AdFormat format, const std::string& adUnitId) {
   }
   _slots[{static_cast<int>(format), adUnitId}].ready = false;
   _showing = Showing{format, adUnitId, static_cast<float>(SettingOr("adsCloseDelaySeconds", 5.0)), false};
-  ShowPanel(true);
+  _panel.Show(format, _showing->secondsUntilClose);
   Post(0, [this, format, adUnitId, info] {
     const AdCallbacks& cb = Callbacks(format);
     if (cb.onDisplayed) cb.onDisplayed(adUnitId, info);
@@ -131,7 +120,7 @@ bool HouseAdSdk::Close() {
   AdFormat format = _showing->format;
   std::string adUnitId = _showing->adUnitId;
   _showing.reset();
-  ShowPanel(false);
+  _panel.Hide();
   Post(0, [this, format, adUnitId, info = Info(format, adUnitId)] {
     if (auto& cb = Callbacks(format).onHidden) cb(adUnitId, info);
   });
@@ -244,57 +233,8 @@ void HouseAdSdk::Tick() {
       std::string unit = _showing->adUnitId;  // a handler may close the ad
       if (auto& cb = Callbacks(AdFormat::Rewarded).onRewardReceived) cb(unit, {"reward", 1}, Info(AdFormat::Rewarded, unit));
     }
-    UpdatePanel();
+    if (_showing) _panel.Update(_showing->secondsUntilClose, _showing->rewardGranted);
   }
-}
-
-void HouseAdSdk::ShowPanel(bool visible) {
-  if (!_panel && visible) {
-    GameObject* root = GameObject::CreateUI("HouseAdPanel");
-    Stretch(root->rectTransform());
-    // Over everything the game draws.
-    root->AddComponent<Canvas>()->sortingOrder = kPanelSortingOrder;
-    _panelGroup = root->AddComponent<CanvasGroup>();
-    root->AddComponent<Image>()->color = Color(0.05f, 0.05f, 0.08f, 0.96f);
-    GameObject* headline = GameObject::CreateUI("Headline", root);
-    headline->rectTransform()->sizeDelta = {900, 200};
-    headline->AddComponent<TextLabel>()->fontSize = 64;
-    GameObject* close = GameObject::CreateUI("CloseButton", root);
-    RectTransform* rt = close->rectTransform();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
-    rt->anchoredPosition = {-40, -40};
-    rt->sizeDelta = {320, 120};
-    close->AddComponent<Image>()->color = Color(1, 1, 1, 0.2f);
-    close->AddComponent<Button>()->onClick.AddListener([this] { Close(); });
-    _closeLabel = GameObject::CreateUI("Label", close)->AddComponent<TextLabel>();
-    _world.DontDestroyOnLoad(root);
-    _panel = root;
-  }
-  if (!_panel) return;
-  if (visible && _showing) {
-    if (auto* headline = _panel->Find("Headline")) {
-      headline->GetComponent<TextLabel>()->text =
-          _showing->format == AdFormat::Rewarded ? "Rewarded video" : "Sponsored";
-    }
-    _shownCountdown = -1;
-    UpdatePanel();
-  }
-  if (_panelGroup) _panelGroup->blocksRaycasts = visible;
-  _panel->SetActive(visible);
-}
-
-void HouseAdSdk::UpdatePanel() {
-  if (!_showing || !_closeLabel) return;
-  int countdown = static_cast<int>(std::ceil(_showing->secondsUntilClose));
-  // The label text changes a few times per ad, not every frame.
-  if (countdown == _shownCountdown) return;
-  _shownCountdown = countdown;
-  if (countdown <= 0)
-    _closeLabel->text = "Close";
-  else if (_showing->format == AdFormat::Rewarded)
-    _closeLabel->text = "Skip (no reward) " + std::to_string(countdown);
-  else
-    _closeLabel->text = "Close in " + std::to_string(countdown);
 }
 
 }  // namespace engine

@@ -13,17 +13,16 @@
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/sdk/ad_sdk.h"
+#include "engine/sdk/house_ad_panel.h"
 
 namespace engine {
 
 class GameObject;
-class CanvasGroup;
-class TextLabel;
 
 class HouseAdSdk final : public AdSdk, public WorldService {
  public:
   static constexpr const char* kNetworkName = "House";
-  static constexpr int kPanelSortingOrder = 1000;
+  static constexpr int kPanelSortingOrder = HouseAdPanel::kSortingOrder;
 
   explicit HouseAdSdk(World& world);
 
@@ -78,8 +77,8 @@ class HouseAdSdk final : public AdSdk, public WorldService {
     double time;
   };
   const std::vector<Request>& requests() const { return _requests; }
-  // The panel object (in the persistent scene) while one was made; null otherwise.
-  GameObject* panel() const { return _panel.Get(); }
+  // The panel object (in the persistent scene) once one was made; null before.
+  GameObject* panel() const { return _panel.root(); }
 
  private:
   struct Slot {
@@ -98,8 +97,6 @@ class HouseAdSdk final : public AdSdk, public WorldService {
   std::optional<AdError> DrawLoadOutcome();
   void StartBannerLoad(const std::string& adUnitId);
   AdInfo Info(AdFormat format, const std::string& adUnitId) const;
-  void ShowPanel(bool visible);
-  void UpdatePanel();
 
   World& _world;
   std::string _sdkKey;
@@ -115,10 +112,7 @@ class HouseAdSdk final : public AdSdk, public WorldService {
   std::vector<Request> _requests;
   Pcg32 _random;
   double _lastRealtime = 0;
-  Ref<GameObject> _panel;
-  Ref<CanvasGroup> _panelGroup;
-  Ref<TextLabel> _closeLabel;
-  int _shownCountdown = -1;
+  HouseAdPanel _panel;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/event_system.h"
+#include "engine/ui/ui_navigation.h"
 
 namespace engine {
 
@@ -15,6 +16,9 @@ float Canvas::ScaleFactor(glm::ivec2 screen) const {
   return std::exp2(w + (h - w) * t);
 }
 
-void Canvas::Awake() { EventSystem::Current(); }
+void Canvas::Awake() {
+  EventSystem::Current();
+  UiNavigation::Current();
+}
 
 }  // namespace engine

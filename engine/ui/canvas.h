@@ -24,7 +24,8 @@ class Canvas : public Behaviour {
   float ScaleFactor(glm::ivec2 screen) const;
 
  protected:
-  // A canvas brings the event system into its world, so its UI answers pointers.
+  // A canvas brings the event system and the navigation into its world, so its UI answers
+  // pointers, keys and controllers.
   void Awake() override;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/texture_registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font_atlas.h"
@@ -98,6 +99,8 @@ void CanvasRenderer::Collect(std::vector<const Canvas*>& canvases, glm::ivec2 sc
         DrawImage(*image, node.toScreen, node.rect, node.alpha);
       else if (const auto* label = dynamic_cast<const TextLabel*>(c.get()))
         DrawText(*label, node.toScreen, node.rect, node.alpha);
+      else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c.get()))
+        DrawParticles(*particles, node.toScreen, node.alpha);
     }
   }
   _clipping = false;
@@ -118,7 +121,8 @@ void CanvasRenderer::DrawImage(const Image& image, const glm::mat3& m, const UiR
     region = *painted;
   } else if (!image.sprite.empty()) {
     texture = _textures->Find(image.sprite);
-    region = {{0, 0}, {1, 1}};
+    const glm::vec4& r = image.uvRect;
+    region = {{r.x, r.y}, {r.x + r.z, r.y + r.w}};
     if (texture == TextureRegistry::kWhite) texture = TextureRegistry::kUiAtlas, region = atlas.white();
   }
   const auto point = [&](glm::vec2 n) { return Apply(m, rect.min + n * rect.size()); };
@@ -201,10 +205,42 @@ void CanvasRenderer::DrawText(const TextLabel& label, const glm::mat3& m, const 
   place({0, 0}, tint, glm::vec4(1, 1, 1, alpha));
 }
 
+void CanvasRenderer::DrawParticles(const ParticleSystem& particles, const glm::mat3& m, float alpha) {
+  if (particles.particleCount() == 0) return;
+  // An atlas region keeps the particles in the batch of the images around them; the default
+  // soft disc is the atlas's own.
+  const FontAtlas& atlas = FontAtlas::Ui();
+  const std::string& name = particles.renderer.texture;
+  TextureId texture = TextureRegistry::kUiAtlas;
+  AtlasRegion region = atlas.white();
+  if (const AtlasRegion* painted = atlas.Region(name)) {
+    region = *painted;
+  } else if (name == "particle") {
+    if (const AtlasRegion* soft = atlas.Region(FontAtlas::kSoft)) region = *soft;
+  } else if (const TextureId own = _textures->Find(name); own != TextureRegistry::kWhite) {
+    texture = own;
+    region = {{0, 0}, {1, 1}};
+  }
+  const glm::vec2 uv[4] = {region.uvMin, {region.uvMax.x, region.uvMin.y}, region.uvMax,
+                           {region.uvMin.x, region.uvMax.y}};
+  if (particles.renderer.blend == ParticleBlend::Additive) _blend = BlendMode::Additive;
+  particles.ForEachParticle([&](const Particle& p) {
+    const auto [color, size] = particles.LookOf(p);
+    const glm::vec4 c = ToVec(color, alpha);
+    if (c.a <= 0 || size <= 0) return;
+    const glm::vec2 centre(p.position), h(size * 0.5f);
+    const glm::vec2 corners[4] = {Apply(m, centre - h), Apply(m, centre + glm::vec2(h.x, -h.y)), Apply(m, centre + h),
+                                  Apply(m, centre + glm::vec2(-h.x, h.y))};
+    Quad(texture, corners, uv, c);
+  });
+  _blend = BlendMode::Alpha;
+}
+
 void CanvasRenderer::Vertex(TextureId texture, glm::vec2 position, glm::vec2 uv, const glm::vec4& color) {
   auto& batches = _frame->uiBatches;
   const auto first = static_cast<uint32_t>(_frame->uiVertices.size());
-  if (batches.empty() || batches.back().texture != texture) batches.push_back({texture, first, 0});
+  if (batches.empty() || batches.back().texture != texture || batches.back().blend != _blend)
+    batches.push_back({texture, first, 0, _blend});
   _frame->uiVertices.push_back({position, uv, color});
   ++batches.back().vertexCount;
 }

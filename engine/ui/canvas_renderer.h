@@ -1,7 +1,7 @@
 #pragma once
 // CanvasRenderer: the UI pass. Draws the nodes of the UI layout walk in order (later siblings on
-// top): the triangles of images (with their fill) and text labels, clipped by the RectMasks above
-// them and batched while the texture stays the same.
+// top): the triangles of images (with their fill), text labels and particle systems, clipped by
+// the RectMasks above them and batched while the texture and blending stay the same.
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -15,6 +15,7 @@ namespace engine {
 
 class Canvas;
 class Image;
+class ParticleSystem;
 class TextLabel;
 class TextureRegistry;
 
@@ -27,6 +28,7 @@ class CanvasRenderer {
  private:
   void DrawImage(const Image& image, const glm::mat3& m, const UiRect& rect, float alpha);
   void DrawText(const TextLabel& label, const glm::mat3& m, const UiRect& rect, float alpha);
+  void DrawParticles(const ParticleSystem& particles, const glm::mat3& m, float alpha);
   // canvas_shapes.cpp: rounded rectangles, and the shadow and outline drawn under an image.
   void DrawImageEffects(const Image& image, const glm::mat3& m, const UiRect& rect, float alpha);
   void DrawRounded(const Image& image, const glm::mat3& m, const UiRect& rect, const glm::vec4& color);
@@ -38,6 +40,7 @@ class CanvasRenderer {
   void Triangle(TextureId texture, const UiVertex (&t)[3]);
 
   RenderFrame* _frame = nullptr;
+  BlendMode _blend = BlendMode::Alpha;  // of what is drawn now; a change starts a new batch
   TextureRegistry* _textures = nullptr;
   UiRect _clip;  // screen pixels; meaningful while _clipping
   bool _clipping = false;

@@ -69,7 +69,9 @@ void CanvasRenderer::DrawImageEffects(const Image& image, const glm::mat3& m, co
 }
 
 void CanvasRenderer::DrawRounded(const Image& image, const glm::mat3& m, const UiRect& rect, const glm::vec4& color) {
-  RoundedRect(m, Filled(image, rect), image.cornerRadius, FontAtlas::kRound, color);
+  // A sliced image stretches its own painted sprite's middle (a frame, a ring) instead of the disc.
+  const bool sliced = image.type == ImageType::Sliced && FontAtlas::Ui().Region(image.sprite);
+  RoundedRect(m, Filled(image, rect), image.cornerRadius, sliced ? image.sprite.c_str() : FontAtlas::kRound, color);
 }
 
 }  // namespace engine

@@ -48,4 +48,12 @@ class IScrollHandler : public virtual IEventSystemHandler {
   virtual void OnScroll(PointerEventData& data) = 0;
 };
 
+// Told when the navigation focus lands on a widget at or below its object (the nearest such
+// object from the widget up hears it): a list brings the widget into view.
+class ISelectHandler {
+ public:
+  virtual ~ISelectHandler() = default;
+  virtual void OnSelect(GameObject& selected) = 0;
+};
+
 }  // namespace engine

@@ -45,15 +45,15 @@ bool HasHandler(const GameObject* go, EventTriggerType kind) {
   return false;
 }
 
-bool IsRaycastTarget(const GameObject* go) {
+}  // namespace
+
+bool EventSystem::IsRaycastTarget(const GameObject* go) {
   for (const auto& c : go->components()) {
     if (!c->IsAlive() || !c->enabled()) continue;
     if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget) return true;
   }
   return false;
 }
-
-}  // namespace
 
 EventSystem::EventSystem(World& world) : _world(world) {
   _pointers.reserve(kMaxPointers);

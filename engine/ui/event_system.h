@@ -40,6 +40,8 @@ class EventSystem final : public WorldService {
   // Calls every enabled handler for kind on go; false when it has none.
   static bool Execute(GameObject* go, EventTriggerType kind, PointerEventData& data);
   static GameObject* ExecuteHierarchy(GameObject* go, EventTriggerType kind, PointerEventData& data);
+  // Whether pointers can hit the object: it has an enabled graphic that is a raycast target.
+  static bool IsRaycastTarget(const GameObject* go);
 
   // The frame's work (the input step calls it).
   void Process();

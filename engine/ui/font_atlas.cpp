@@ -214,7 +214,11 @@ bool FontAtlas::Bake(const std::vector<std::pair<std::string, std::vector<unsign
         r.chardata_for_range = packed[f][i].data();
         ranges.push_back(r);
       }
-      ok = stbtt_PackFontRanges(&pc, fonts[f].second.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
+      // One range per call: stb_truetype fills a missing glyph from the first missing one it met in
+      // the same call, indexed into the current range's array — across ranges that reads past a
+      // shorter range's end (a face lacking U+017F and all of Cyrillic did).
+      for (stbtt_pack_range& range : ranges)
+        ok = ok && stbtt_PackFontRanges(&pc, fonts[f].second.data(), 0, &range, 1) != 0;
     }
     stbtt_PackEnd(&pc);
     if (!ok) continue;

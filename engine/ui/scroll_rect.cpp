@@ -1,6 +1,7 @@
 #include "engine/ui/scroll_rect.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/ui/vertical_layout_group.h"
 
 namespace engine {
@@ -162,6 +164,35 @@ void ScrollRect::OnDrag(PointerEventData& data) {
 
 void ScrollRect::OnEndDrag(PointerEventData& data) {
   if (data.button == PointerButton::Left) _dragging = false;
+}
+
+void ScrollRect::OnSelect(GameObject& selected) {
+  RectTransform* view = viewRect();
+  const InputSystem* input = InputSystem::Current();
+  if (!content || !view || !input) return;
+  const glm::ivec2 screen(input->screenSize());
+  std::array<glm::vec2, 4> corners;
+  if (!RectLayout::ScreenCorners(&selected, screen, corners)) return;
+  UiRect shown{glm::vec2(1e30f), glm::vec2(-1e30f)};
+  for (glm::vec2 p : corners) {
+    glm::vec2 local;
+    if (!RectLayout::ScreenToLocal(view->gameObject(), screen, p, local)) return;
+    shown = {glm::min(shown.min, local), glm::max(shown.max, local)};
+  }
+  UpdateBounds();
+  // A little of what lies beyond shows too, so the way on is visible.
+  constexpr float kMargin = 24;
+  glm::vec2 delta(0.0f);
+  for (int axis = 0; axis < 2; ++axis) {
+    if (shown.max[axis] + kMargin > _viewBounds.max[axis])
+      delta[axis] = _viewBounds.max[axis] - shown.max[axis] - kMargin;
+    if (shown.min[axis] - kMargin < _viewBounds.min[axis])
+      delta[axis] = _viewBounds.min[axis] - shown.min[axis] + kMargin;
+  }
+  if (delta == glm::vec2(0.0f)) return;
+  if (movementType != MovementType::Unrestricted) delta += CalculateOffset(delta);
+  StopMovement();
+  SetContentAnchoredPosition(content->anchoredPosition + delta);
 }
 
 void ScrollRect::OnScroll(PointerEventData& data) {

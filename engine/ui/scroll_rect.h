@@ -2,7 +2,8 @@
 // ScrollRect: a scroll view. Dragging moves content inside viewport; on release the content keeps
 // its velocity and slows by decelerationRate per second (inertia). Past an end it is pulled back
 // (Elastic), stopped (Clamped) or left free (Unrestricted). Positions and velocity are in the
-// viewport's layout units; content is a child of the viewport.
+// viewport's layout units; content is a child of the viewport. A widget focused by keyboard or
+// controller navigation is scrolled into view.
 #include <glm/vec2.hpp>
 
 #include "engine/core/component.h"
@@ -19,7 +20,8 @@ class ScrollRect : public Behaviour,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler,
-                   public IScrollHandler {
+                   public IScrollHandler,
+                   public ISelectHandler {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -56,6 +58,8 @@ class ScrollRect : public Behaviour,
   void OnDrag(PointerEventData& data) override;
   void OnEndDrag(PointerEventData& data) override;
   void OnScroll(PointerEventData& data) override;
+  // A widget in the content took the navigation focus: the content moves just enough to show it.
+  void OnSelect(GameObject& selected) override;
 
  protected:
   void OnDisable() override;

@@ -1,6 +1,7 @@
 #pragma once
 // Selectable: the base of widgets the player presses (buttons, toggles): the interactable switch,
-// honoured together with every CanvasGroup above, and an optional colour tint while pressed.
+// honoured together with every CanvasGroup above, an optional colour tint while pressed, and how
+// keyboard and controller navigation treats it (UiNavigation).
 #include <functional>
 
 #include "engine/core/color.h"
@@ -19,6 +20,10 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
   Transition transition = Transition::None;
   Graphic* targetGraphic = nullptr;  // tinted while pressed
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};  // multiplies the graphic's own colour
+  // False: the navigation focus never lands here (a control another input already covers).
+  bool navigable = true;
+  // Where the focus goes first on a screen, and where it returns when its widget goes away.
+  bool preferredFocus = false;
 
   // Its own switch and every CanvasGroup from its object up.
   bool IsInteractable() const;

@@ -9,6 +9,7 @@ inline constexpr std::string_view FirstPlay = "FirstPlay";
 inline constexpr std::string_view PlayerRenderID = "PlayerRenderID";
 inline constexpr std::string_view CoinPlayer = "CoinPlayer";
 inline constexpr std::string_view MapType = "MapType";
+inline constexpr std::string_view ReducedMotion = "ReducedMotion";
 inline constexpr std::string_view Audio_BGSound = "Audio_BGSound";
 inline constexpr std::string_view Audio_UXSound = "Audio_UXSound";
 inline constexpr std::string_view Audio_Vibration = "Audio_Vibration";

@@ -39,6 +39,8 @@ class KivBaseUI : public engine::Behaviour {
   // The back key while this screen is on top and CanBackWhenShowing: pops it. A screen whose
   // way back is more than a pop (leaving a run) does that instead.
   virtual void OnBackKey();
+  // A game controller's Start while this screen is on top (and not the bottom one).
+  virtual void OnStartKey() {}
 
   // Sets SafePanel's anchors to the screen's safe area; leaves them when the area is unusable.
   void FitSafeArea();

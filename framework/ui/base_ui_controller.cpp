@@ -82,10 +82,16 @@ void KivBaseUIController::PopAllScreen() {
 }
 
 void KivBaseUIController::BatchedUpdate() {
-  if (!IsLiveInstance() || !engine::Input::backKeyDown()) return;
-  if (UIStack.size() < 2) return;
+  if (!IsLiveInstance() || UIStack.size() < 2) return;
+  const bool back = engine::Input::backKeyDown();
+  const bool start = engine::Input::GetPadButtonDown(engine::PadButton::Start);
+  if (!back && !start) return;
   KivBaseUI* top = UIStack.back().Get();
-  if (top && top->CanBackWhenShowing) top->OnBackKey();
+  if (!top) return;
+  if (back && top->CanBackWhenShowing)
+    top->OnBackKey();
+  else if (start)
+    top->OnStartKey();
 }
 
 }  // namespace game

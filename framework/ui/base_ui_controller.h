@@ -1,7 +1,7 @@
 #pragma once
 // KivBaseUIController: the one screen controller. It keeps the pushed screens on a stack (the top
-// is the visible one), pops the top on the back key when that screen allows it, and initialises
-// every managed screen once.
+// is the visible one), pops the top on the back key when that screen allows it, tells it of a
+// controller's Start, and initialises every managed screen once.
 #include <vector>
 
 #include "engine/core/ref.h"

@@ -87,6 +87,10 @@ void KivMaskText::Stop() {
 
 void KivMaskText::TweenTextLabel(glm::vec2 startPos, glm::vec2 endPos, float duration) {
   _animation.Kill();
+  if (SlidesAllowed && !SlidesAllowed()) {
+    if (MainRect) MainRect->anchoredPosition = _startPosition;
+    return;
+  }
   _animation = KivValueTweenAction::AddValueTweenAction(
                    0, 1, duration, {},
                    [this, startPos, endPos](float p) {

@@ -2,6 +2,7 @@
 // KivMaskText: a one-line label inside a fixed-width window. A text that fits is centred; a wider
 // one is left-aligned and, while playing, slides slowly to show its end, pauses, slides back,
 // pauses, and so on until stopped.
+#include <functional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -31,6 +32,9 @@ class KivMaskText : public engine::Behaviour {
   float DelayForward = 2;
   float DelayReverse = 2;
   bool IsInitialize = false;
+  // Asked before every slide: a player's reduced-motion setting keeps long texts still (showing
+  // their start). Unset: texts always slide.
+  static inline std::function<bool()> SlidesAllowed;
 
   void Initialize(const std::string& text);
   void UpdateText(const std::string& text);

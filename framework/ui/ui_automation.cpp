@@ -12,6 +12,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_navigation.h"
 #include "framework/ui/base_ui.h"
 #include "framework/ui/base_ui_controller.h"
 
@@ -141,7 +142,11 @@ std::string UiAutomation::TreeJson() const {
     out += ", \"rect\": [" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(w) + ", " +
            std::to_string(h) + "]}";
   }
-  out += "]}\n";
+  // Where the keyboard or controller focus shows ("" while it does not).
+  out += "], \"focus\": ";
+  const auto& nav = _world.Service<engine::UiNavigation>();
+  AppendJsonString(out, nav.focusVisible() ? PathOf(nav.focused()) : std::string());
+  out += "}\n";
   return out;
 }
 

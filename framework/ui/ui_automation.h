@@ -3,7 +3,9 @@
 // shown or hidden ("ui: show UIHome") and per accepted click ("ui: click UIHome/PlayButton"),
 // flushed at once. The tree file holds the screen stack (bottom first) and every visible
 // interactable widget with its label's text and its rectangle in window pixels, origin top-left:
-//   {"screens": [...], "widgets": [{"path": "...", "text": "...", "rect": [x, y, w, h]}, ...]}
+//   {"screens": [...], "widgets": [{"path": "...", "text": "...", "rect": [x, y, w, h]}, ...],
+//    "focus": "..."}
+// where focus is the path of the widget the keyboard or controller focus shows on ("" when none).
 // It is rewritten (write, then rename) at the end of every frame in which it changed. Paths are
 // object names joined by "/" from the screen down.
 #include <cstdio>

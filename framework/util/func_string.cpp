@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "framework/util/text_chars.h"
@@ -79,6 +80,8 @@ std::string TwoDigits(long long v) {
 }  // namespace
 
 int KivFuncString::ParseInt(std::string_view s) {
+  // Level texts are mostly one-digit flags.
+  if (s.size() == 1 && IsDigit(s[0])) return s[0] - '0';
   size_t i = 0;
   SkipWhite(s, i);
   bool negative = false;
@@ -96,22 +99,58 @@ int KivFuncString::ParseInt(std::string_view s) {
 }
 
 namespace {
-// "[-]digits[.digits]" as it stands needs no normalising: the common case, read without a copy.
-bool ParsePlainDecimal(std::string_view s, float& out) {
-  const size_t sign = !s.empty() && s[0] == '-' ? 1 : 0;
-  bool digit = false, point = false;
-  for (size_t i = sign; i < s.size(); ++i) {
-    if (IsDigit(s[i]))
-      digit = true;
-    else if (s[i] == '.' && !point)
+// A plain decimal of at most 19 digits as an integer and a count of decimals: the exact value is
+// mantissa / 10^decimals. False for anything else.
+bool SplitPlainDecimal(std::string_view s, bool& negative, uint64_t& mantissa, int& decimals) {
+  size_t i = 0;
+  negative = !s.empty() && s[0] == '-';
+  if (negative) ++i;
+  mantissa = 0;
+  decimals = 0;
+  int digits = 0;
+  bool point = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (IsDigit(c)) {
+      if (++digits > 19) return false;
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      decimals += point;
+    } else if (c == '.' && !point) {
       point = true;
-    else
+    } else {
       return false;
+    }
   }
-  if (!digit) return false;
+  return digits > 0;
+}
+
+// "[-]digits[.digits]" as it stands needs no normalising: the common case, read without a copy.
+// Level texts hold thousands of short times, so those that a double quotient rounds exactly are
+// computed directly (both operands exact, one correctly rounded division); the rest go through
+// from_chars.
+bool ParsePlainDecimal(std::string_view s, float& out) {
+  bool negative = false;
+  uint64_t mantissa = 0;
+  int decimals = 0;
+  if (!SplitPlainDecimal(s, negative, mantissa, decimals)) return false;
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (mantissa <= (uint64_t{1} << 53) && decimals <= 22) {
+    const double exact = static_cast<double>(mantissa) / kPow10[decimals];
+    // Rounding to double and then to float is right unless the double landed exactly halfway
+    // between two floats (29 dropped bits of 1000...0).
+    uint64_t bits = 0;
+    std::memcpy(&bits, &exact, sizeof bits);
+    if ((bits & ((uint64_t{1} << 29) - 1)) != (uint64_t{1} << 28)) {
+      const float value = static_cast<float>(exact);
+      out = negative ? -value : value;
+      return true;
+    }
+  }
+  const size_t sign = negative ? 1 : 0;
   auto [ptr, ec] = std::from_chars(s.data() + sign, s.data() + s.size(), out, std::chars_format::general);
   if (ec != std::errc() || ptr != s.data() + s.size()) return false;
-  if (sign) out = -out;
+  if (negative) out = -out;
   return true;
 }
 }  // namespace

@@ -140,7 +140,7 @@ TEST(ArenaController, TilesBorrowTheirVisualsOnlyWhileOnShowAndAReusedVisualLook
   // Two tiles a second for a minute, each on show for 2 + 0.5 + 0.15 s: about six at a time.
   ArenaRig rig(2, 0.15f);
   std::vector<game::test::TileSpec> specs;
-  for (int i = 0; i < 120; ++i) specs.push_back({3 + i * 0.5f, 0, 0, i % 7 == 0 ? 1 : 0});
+  for (int i = 0; i < 120; ++i) specs.push_back({3 + i * 0.5f, i % 5 == 0 ? 1 : 0, 0, i % 7 == 0 ? 1 : 0});
   rig.Load(OnsetText(specs));
   const int built = rig.arena->VisualPool.made();
   EXPECT_GE(built, 5);
@@ -156,6 +156,10 @@ TEST(ArenaController, TilesBorrowTheirVisualsOnlyWhileOnShowAndAReusedVisualLook
           tile->State == TileState::Start || tile->State == TileState::Rhythm || tile->State == TileState::End;
       ASSERT_EQ(tile->Visual != nullptr, onShow) << "tile at " << tile->Timestamp << ", time " << t;
       if (!onShow) continue;
+      // A moving tile wears its mark until it is landed on; no other tile ever does, whatever
+      // tile wore the visual before.
+      ASSERT_EQ(tile->Visual->MovingMark->activeSelf(), tile->IsMove && !tile->IsHitted)
+          << "tile at " << tile->Timestamp << ", time " << t;
       if (checked.insert(tile).second && !used.insert(tile->Visual).second) {
         // Lent before, to a tile that was landed on: nothing of that shows on the new tile.
         ++reused;

@@ -61,6 +61,8 @@ inline TileVisual* BuildTestTileVisual(engine::GameObject* parent) {
     c.ColorFadeGroup = variant->AddComponent<FadeGroup>();
     tile->Colors.push_back(c);
   }
+  tile->MovingMark = engine::GameObject::Create("Moving Mark", tile->BaseRender->gameObject());
+  tile->MovingMark->SetActive(false);
   auto* fx = engine::GameObject::Create("Effects", root);
   auto effect = [fx](const char* name) {
     auto* go = engine::GameObject::Create(name, fx);

@@ -10,6 +10,7 @@
 #include "engine/core/settings.h"
 #include "engine/fs/file_system.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/sdk/house_ad_sdk.h"
 #include "flow/deferred_action_controller.h"
 #include "flow/game_launch.h"
 #include "framework/ui/base_ui_controller.h"
@@ -17,10 +18,11 @@
 #include "gameplay/gameplay_controller.h"
 #include "run/gameplay_status.h"
 #include "screens/first_loading.h"
-#include "run/gameplay_status.h"
 #include "songs/song_controller.h"
+#include "tests/content/game_state.h"
 
 namespace tt::test {
+
 
 GameSession::GameSession(const std::filesystem::path& dataDir, glm::vec2 screen,
                          const std::vector<std::pair<std::string, std::string>>& settings)
@@ -32,14 +34,7 @@ GameSession::GameSession(const std::filesystem::path& dataDir, glm::vec2 screen,
   // Fixed random draws; no remote configuration fetch from outside.
   engine::Settings::Set("randomSeed", "7");
   for (const auto& [key, value] : settings) engine::Settings::Set(key, value);
-  // What the last launch of this process left behind.
-  game::GameplayStatus::Reset();
-  game::SongController::PlayingSong.reset();
-  game::SongController::PreviousSong.reset();
-  game::DeferredActionController::Actions.Clear();
-  game::DeferredActionController::ActionsPerFrame1.Clear();
-  game::DeferredActionController::ActionsPerFrame2.Clear();
-  game::DeferredActionController::Updates.Clear();
+  ForgetGameState();
   _tw = std::make_unique<TestWorld>();
   _input = &engine::InputSimulator::Install(_tw->world());
   _input->SetScreen(screen);
@@ -56,8 +51,9 @@ GameSession::~GameSession() {
   game::UiAutomation::SetLog(nullptr);
   std::fclose(_log);
   std::free(_logBuffer);
-  game::SongController::PlayingSong.reset();
-  game::SongController::PreviousSong.reset();
+  ForgetGameState();
+  // The data folder's settings and the session's own are not the next test's.
+  engine::Settings::Clear();
 }
 
 void GameSession::Step() {
@@ -146,14 +142,17 @@ bool GameSession::DoubleTap(const std::string& path, int gapFrames) {
   return true;
 }
 
+bool GameSession::AdShowing() { return world().Service<engine::HouseAdSdk>().showing().has_value(); }
+
 void GameSession::CloseAdIfShown(double maxSeconds) {
   const std::string close = "HouseAdPanel/CloseButton";
-  if (!Widget(close)) return;
+  if (!AdShowing()) return;
+  // An interstitial shows its button when its countdown ends; a rewarded video says "Close" then.
   StepUntil([&] {
     const auto tree = Tree();
     for (const auto& x : tree["widgets"])
       if (x["path"] == close) return x["text"] == "Close";
-    return true;
+    return false;
   }, maxSeconds);
   Tap(close);
 }

@@ -49,6 +49,8 @@ class GameSession {
   // Taps twice, the second time `gapFrames` frames after the first.
   bool DoubleTap(const std::string& path, int gapFrames);
   void TapScreen(glm::vec2 pixelFromTopLeft);
+  // Whether a house ad covers the screen.
+  bool AdShowing();
   // Closes the house ad panel once it can be closed, if one is showing.
   void CloseAdIfShown(double maxSeconds = 8);
 

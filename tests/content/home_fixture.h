@@ -33,6 +33,7 @@
 #include "songs/song_controller.h"
 #include "songs/song_description.h"
 #include "songs/song_list.h"
+#include "tests/content/game_state.h"
 #include "tests/support/prefs_fixture.h"
 #include "tests/support/ui_scene.h"
 
@@ -40,10 +41,13 @@ namespace tt::test {
 
 class HomeScreenTest : public PrefsTest {
  protected:
-  void SetUp() override { PrefsTest::SetUp(); }
+  void SetUp() override {
+    PrefsTest::SetUp();
+    ForgetGameState();
+  }
   void TearDown() override {
-    game::SongController::PlayingSong.reset();
-    game::SongController::PreviousSong.reset();
+    ui.reset();
+    ForgetGameState();
     game::GamePreferenceConfig::ResetInstance();
     PrefsTest::TearDown();
   }

@@ -39,7 +39,7 @@ void ReachHome(GameSession& game) {
   GamePreferences::FirstPlay->SetValue(false);
   ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Shown("FirstLoading"); }, 10));
   // The cold start's app-open ad covers the screen once it has loaded.
-  game.StepUntil([&] { return game.Widget("HouseAdPanel/CloseButton").has_value(); }, 3);
+  game.StepUntil([&] { return game.AdShowing(); }, 3);
   game.CloseAdIfShown();
   game.StepSeconds(1);
 }
@@ -252,7 +252,7 @@ TEST(MenuFaults, TheEndgameInterstitialShowsOnlyWhenTheBridgesIntervalAllowsIt) 
     GameSession game(data.path());
     ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay"; }, 10));
     game.CloseAdIfShown();
-    ASSERT_FALSE(game.Widget("HouseAdPanel/CloseButton"));
+    ASSERT_FALSE(game.AdShowing());
     if (allowed) {
       AdsBridge::SetTimeShowAds(0);
       PellarBridge::SetTimeShowAds(0);
@@ -260,6 +260,23 @@ TEST(MenuFaults, TheEndgameInterstitialShowsOnlyWhenTheBridgesIntervalAllowsIt) 
     game.ReachEndgame();
     game.StepSeconds(1);
     EXPECT_EQ(game.TopScreen(), "UIEndgame");
-    EXPECT_EQ(static_cast<bool>(game.Widget("HouseAdPanel/CloseButton")), allowed);
+    EXPECT_EQ(game.AdShowing(), allowed);
   }
+}
+
+// The cold start's ad covers a new player's first run: pressing the ad or its close button is no
+// steer, so the run still waits for the player's own first touch.
+TEST(MenuFaults, PressingAnAdOverAWaitingRunDoesNotStartIt) {
+  tt::test::TempDir data;
+  GameSession game(data.path());
+  ASSERT_TRUE(game.StepUntil([&] { return game.AdShowing() && game.Run() &&
+                                          game.Run()->GameplayState == GameplayState::Ready; }, 15));
+  game.TapScreen({540, 300});  // on the ad's scrim, away from its card
+  game.CloseAdIfShown();
+  ASSERT_FALSE(game.AdShowing());
+  game.StepSeconds(0.5);
+  EXPECT_EQ(game.Run()->GameplayState, GameplayState::Ready);
+  game.TapScreen({540, 1500});
+  game.StepSeconds(0.2);
+  EXPECT_EQ(game.Run()->GameplayState, GameplayState::Playing) << "the player's own touch starts it";
 }

@@ -11,7 +11,7 @@ namespace tt::test {
 inline void ReachHome(GameSession& game) {
   game::GamePreferences::FirstPlay->SetValue(false);
   ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Shown("FirstLoading"); }, 10));
-  game.StepUntil([&] { return game.Widget("HouseAdPanel/CloseButton").has_value(); }, 3);
+  game.StepUntil([&] { return game.AdShowing(); }, 3);
   game.CloseAdIfShown();
   game.StepSeconds(1);
 }

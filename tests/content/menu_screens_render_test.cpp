@@ -39,7 +39,7 @@ TEST(MenuScreensRender, EachScreenOfTheTopBarIsDrawn) {
     auto& renderer = game.world().Service<engine::WorldRenderer>();
     renderer.SetBackend(std::move(backend));
     tt::test::ReachHome(game);
-    const std::pair<const char*, const char*> screens[] = {{"SettingButton", "UISetting"}, {"RewardButton", "UIReward"}, {"AchievementButton", "UIAchievement"}};
+    const std::pair<const char*, const char*> screens[] = {{"SettingButton", "UISetting"}, {"RewardButton", "UIReward"}, {"AchievementButton", "UIAchievement"}, {"SelectButton", "UISelectPlayer"}};
     for (const auto& [button, screen] : screens) {
       tt::test::OpenFromHome(game, button, screen);
       game.StepSeconds(0.5);

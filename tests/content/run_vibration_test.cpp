@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/sdk/haptics.h"
+#include "engine/device/haptics.h"
 #include "content/scenes/game_singletons.h"
 #include "flow/audio_ux_controller.h"
 #include "gameplay/gameplay_controller.h"

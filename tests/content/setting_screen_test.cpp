@@ -2,13 +2,17 @@
 // music, slide their dot, refuse clicks inside the gate, and are there after a restart.
 #include <gtest/gtest.h>
 
+#include "engine/render/particle_system.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/toggle.h"
 #include "flow/audio_bgm_controller.h"
 #include "flow/audio_ux_controller.h"
 #include "framework/ui/base_ui_controller.h"
+#include "framework/ui/mask_text.h"
 #include "screens/setting_button_base.h"
 #include "screens/ui_setting.h"
+#include "songs/game_preferences.h"
 #include "tests/content/menu_screens_fixture.h"
 
 using namespace game;
@@ -18,6 +22,16 @@ namespace {
 
 const std::string kCard = "UISetting/Card/";
 std::string SwitchPath(const std::string& name) { return kCard + name + "Row/" + name; }
+
+// Opens the settings screen and looks at it a few frames into its entrance: its scale and opacity.
+std::pair<float, float> OpenAndCatchTheEntrance(GameSession& game) {
+  EXPECT_TRUE(game.Tap("UIHome/HomeTop/SettingButton"));
+  auto* screen = KivBaseUIController::GetScreen<UISetting>();
+  const float scale = screen->transform()->localScale.x;
+  const float alpha = screen->GetComponent<engine::CanvasGroup>()->alpha;
+  game.StepSeconds(0.6);  // the entrance over, and past the click gate
+  return {scale, alpha};
+}
 
 }  // namespace
 
@@ -72,4 +86,42 @@ TEST(SettingScreen, MusicSwitchFadesTheMusicOutAndBackInAndEverySwitchSurvivesAR
   EXPECT_TRUE(screen->ButtonSound->DotOff->activeSelf());
   EXPECT_FALSE(screen->ButtonVibration->Toggle->isOn());
   EXPECT_TRUE(screen->ButtonMusic->Toggle->isOn());
+}
+
+TEST(SettingScreen, TheReducedMotionSwitchCalmsTheEffectsAtOnceAndIsKeptForTheNextLaunch) {
+  tt::test::TempDir data;
+  {
+    GameSession game(data.path());
+    tt::test::ReachHome(game);
+    const auto [scale, alpha] = OpenAndCatchTheEntrance(game);
+    EXPECT_LT(alpha, 1) << "the screen fades in";
+    EXPECT_LT(scale, 1) << "and settles";
+    auto* screen = KivBaseUIController::GetScreen<UISetting>();
+    ASSERT_NE(screen->ButtonReducedMotion, nullptr);
+    EXPECT_FALSE(screen->ButtonReducedMotion->Toggle->isOn());
+    EXPECT_FLOAT_EQ(engine::ParticleSystem::emissionShare, 1);
+    ASSERT_TRUE(KivMaskText::SlidesAllowed);
+    EXPECT_TRUE(KivMaskText::SlidesAllowed());
+
+    ASSERT_TRUE(game.Tap(SwitchPath("ButtonReducedMotion")));
+    EXPECT_TRUE(GamePreferences::ReducedMotion->GetValue());
+    EXPECT_LT(engine::ParticleSystem::emissionShare, 0.5f) << "the effects keep all their particles";
+    EXPECT_FALSE(KivMaskText::SlidesAllowed()) << "long texts still slide";
+    game.StepSeconds(0.6);
+    ASSERT_TRUE(game.Tap("UISetting/ButtonBack"));
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome"; }, 2));
+  }
+  engine::ParticleSystem::emissionShare = 1;  // what the next launch must restore by itself
+  GameSession game(data.path());
+  tt::test::ReachHome(game);
+  EXPECT_LT(engine::ParticleSystem::emissionShare, 0.5f);
+  const auto [scale, alpha] = OpenAndCatchTheEntrance(game);
+  EXPECT_LT(alpha, 1) << "the screen still fades in";
+  EXPECT_FLOAT_EQ(scale, 1) << "but does not move";
+  auto* screen = KivBaseUIController::GetScreen<UISetting>();
+  EXPECT_TRUE(screen->ButtonReducedMotion->Toggle->isOn());
+  ASSERT_TRUE(game.Tap(SwitchPath("ButtonReducedMotion")));
+  EXPECT_FALSE(GamePreferences::ReducedMotion->GetValue());
+  EXPECT_FLOAT_EQ(engine::ParticleSystem::emissionShare, 1);
+  EXPECT_TRUE(KivMaskText::SlidesAllowed());
 }

@@ -2,6 +2,8 @@
 // to read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "content/ui/icons.h"
 #include "content/ui/theme.h"
 #include "engine/ui/font_atlas.h"
@@ -38,6 +40,25 @@ TEST(UiTheme, EveryIconIsPaintedWithAClearBorder) {
   // Both faces baked (from the font packages, or DejaVu in their place).
   EXPECT_GT(engine::FontAtlas::Ui().Face(ui::kDisplayFace).bakedSize, 0);
   EXPECT_EQ(engine::FontAtlas::Ui().Face(ui::kDisplayFace).name, ui::kDisplayFace);
+}
+
+// A code point the face lacks shows the face's missing-glyph box, in whichever range it falls.
+TEST(UiTheme, MissingGlyphsShowTheSameBoxInEveryRange) {
+  // Quicksand (the text face) lacks U+017F, the last of Latin Extended-A, and all of Cyrillic.
+  if (!std::filesystem::exists("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"))
+    GTEST_SKIP() << "fonts-quicksand is not installed";
+  const engine::FontFace& text = engine::FontAtlas::Ui().Face(ui::kTextFace);
+  const engine::Glyph* box = text.Find(0x017F);
+  ASSERT_NE(box, nullptr);
+  EXPECT_GT(box->advance, 0);
+  for (uint32_t cyrillic : {0x0400u, 0x0416u, 0x045Fu}) {
+    const engine::Glyph* g = text.Find(cyrillic);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->advance, box->advance) << cyrillic;
+    EXPECT_EQ(g->min, box->min) << cyrillic;
+    EXPECT_EQ(g->max, box->max) << cyrillic;
+    EXPECT_TRUE(g->uvMin.x >= 0 && g->uvMax.x <= 1 && g->uvMin.y >= 0 && g->uvMax.y <= 1) << cyrillic;
+  }
 }
 
 TEST(UiTheme, NoTextStyleIsBelowTheSmallestReadableSize) {

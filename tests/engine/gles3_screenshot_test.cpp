@@ -12,6 +12,7 @@
 #include "engine/render/gles3_render_backend.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "tests/engine/render_scene.h"
 #include "tests/support/test_world.h"
@@ -162,4 +163,45 @@ TEST_F(Gles3Screenshot, CamerasLayerAndFogAsConfigured) {
   EXPECT_EQ(at({3, 0, 39.5f}), glm::ivec3(0)) << "the far box is lost in the fog";
   EXPECT_TRUE(Reddish(at({0, -1.5f, -0.5f}))) << "the overlay camera draws its layer";
   EXPECT_EQ(at({0, 1.5f, -0.5f}), glm::ivec3(0)) << "no camera sees layer 4";
+}
+
+TEST_F(Gles3Screenshot, ACameraDrawsIntoATextureThatAnImageShowsInPart) {
+  // A red and a green box side by side, drawn into a texture (its own size and aspect); the
+  // screen's camera sees nothing but blue, and an image on the left half shows the texture's
+  // right half only: green, never red, and the blue outside it.
+  auto* screen = AddCamera("screen", {0, 0, -5});
+  screen->backgroundColor = {0, 0, 1, 1};
+  screen->cullingMask = 1u;
+  auto* eye = AddCamera("eye", {0, 0, -6}, -1);
+  eye->targetTexture = "boxes";
+  eye->targetSize = {128, 64};
+  eye->backgroundColor = {0, 0, 0, 1};
+  eye->cullingMask = 1u << 2;
+  AddShape("red", "box", {-1.2f, 0, 0}, {1, 0, 0, 1}, 2)->material()->shader = "Unlit";
+  AddShape("green", "box", {1.2f, 0, 0}, {0, 1, 0, 1}, 2)->material()->shader = "Unlit";
+  auto* canvas = engine::GameObject::CreateUI("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  auto* picture = engine::GameObject::CreateUI("picture", canvas);
+  auto* rt = picture->rectTransform();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {0.5f, 1};
+  rt->sizeDelta = {0, 0};
+  auto* image = picture->AddComponent<engine::Image>();
+  image->sprite = "boxes";
+  image->uvRect = {0.5f, 0, 0.5f, 1};
+
+  const Pixels shot = Render();
+  int green = 0, red = 0;
+  for (int y = 0; y < kHeight; y += 4)
+    for (int x = 0; x < kWidth / 2; x += 4) {
+      green += Greenish(shot.at(x, y));
+      red += Reddish(shot.at(x, y));
+    }
+  EXPECT_GT(green, 50) << "the texture's right half shows its box";
+  EXPECT_EQ(red, 0) << "the left half of the texture is not shown";
+  EXPECT_TRUE(Bluish(shot.at(kWidth * 3 / 4, kHeight / 2))) << "the screen camera drew around the image";
+  const auto& passes = _renderer->frame().cameras;
+  ASSERT_EQ(passes.size(), 2u);
+  EXPECT_EQ(passes[0].targetWidth, 128);
+  EXPECT_EQ(passes[1].target, engine::CameraPass::kScreen);
 }

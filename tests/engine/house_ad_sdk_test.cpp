@@ -6,6 +6,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -41,6 +43,13 @@ class HouseAdSdkTest : public ::testing::Test {
   }
   void TearDown() override { engine::Settings::Clear(); }
   HouseAdSdk& sdk() { return world.world().Service<HouseAdSdk>(); }
+  // The panel's text at a path below it ("" when there is none).
+  std::string Text(const char* path) {
+    auto* go = sdk().panel() ? sdk().panel()->Find(path) : nullptr;
+    auto* label = go ? go->GetComponent<engine::TextLabel>() : nullptr;
+    return label ? label->text : "";
+  }
+  bool CloseShown() { return sdk().panel()->Find("CloseButton")->activeInHierarchy(); }
 
   tt::test::TestWorld world;
   std::vector<std::string> events;
@@ -78,8 +87,15 @@ TEST_F(HouseAdSdkTest, InterstitialClosesOnlyAfterTheCountdownAndCanBeShownOnce)
   EXPECT_TRUE(sdk().panel()->activeSelf());
   world.Step(0.1);
   EXPECT_EQ(events, (std::vector<std::string>{"displayed", "revenue INTER 0.25"}));
+  EXPECT_EQ(Text("Card/Badge/Label"), "AD");
+  EXPECT_EQ(Text("Card/Countdown"), "You can close this ad in 3 s");
+  EXPECT_FALSE(CloseShown());
   EXPECT_FALSE(sdk().Close());  // no close button yet
-  world.Steps(30, 0.1);
+  world.Steps(29, 0.1);
+  EXPECT_FALSE(CloseShown());
+  world.Steps(2, 0.1);
+  EXPECT_TRUE(CloseShown());
+  EXPECT_EQ(Text("CloseButton/Label"), "Close");
   EXPECT_TRUE(sdk().Close());
   EXPECT_FALSE(sdk().panel()->activeSelf());
   world.Step(0.1);
@@ -97,7 +113,14 @@ TEST_F(HouseAdSdkTest, RewardedVideoEarnsItsRewardOnlyWhenWatchedToTheEnd) {
     world.Steps(11, 0.1);
     events.clear();
     sdk().ShowAd(AdFormat::Rewarded, "rv");
-    world.Steps(watch ? 31 : 10, 0.1);
+    world.Step(0.1);
+    EXPECT_TRUE(CloseShown());
+    EXPECT_EQ(Text("CloseButton/Label"), "Skip (no reward)");
+    EXPECT_EQ(Text("Card/Countdown"), "Watch to the end for your reward: 3 s");
+    world.Steps(watch ? 30 : 9, 0.1);
+    const float watched = sdk().panel()->Find("Card/Progress/Fill")->GetComponent<engine::Image>()->fillAmount;
+    EXPECT_NEAR(watched, watch ? 1.0f : 1 / 3.0f, 0.04f);
+    EXPECT_EQ(Text("CloseButton/Label"), watch ? "Close" : "Skip (no reward)");
     EXPECT_TRUE(sdk().Close());  // a rewarded video can always be skipped
     world.Step(0.1);
     std::vector<std::string> expected{"displayed", "revenue REWARDED 0.25"};

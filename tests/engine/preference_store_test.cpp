@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/prefs/memory_preference_backend.h"
 #include "engine/prefs/sqlite_preference_backend.h"
 #include "tests/support/test_world.h"
 
@@ -220,6 +221,53 @@ TEST(PreferenceStoreFile, DeferredWritesReachTheFileInOneTransactionPerFlush) {
   EXPECT_EQ(QueryFile(file, "SELECT v FROM kv WHERE k = 'count'"), "51");
   PreferenceStore::SetInt("count", 52);  // immediate again
   EXPECT_EQ(QueryFile(file, "SELECT v FROM kv WHERE k = 'count'"), "52");
+  PreferenceStore::Close();
+}
+
+// Counts the reads that reach the backend, so a test can tell a cached answer from a query.
+class CountingBackend final : public engine::PreferenceBackend {
+ public:
+  explicit CountingBackend(int& gets) : _gets(gets) {}
+  std::optional<std::string> Get(std::string_view key) override {
+    ++_gets;
+    return _memory.Get(key);
+  }
+  bool Set(std::string_view key, std::string_view value) override { return _memory.Set(key, value); }
+  bool Delete(std::string_view key) override { return _memory.Delete(key); }
+  bool DeleteAll() override { return _memory.DeleteAll(); }
+  bool persistent() const override { return true; }
+
+ private:
+  int& _gets;
+  engine::MemoryPreferenceBackend _memory;
+};
+
+// Reads asked every frame are answered without a query, and every kind of write is seen by the
+// next read.
+TEST(PreferenceStoreCache, RepeatedReadsSkipTheBackendAndWritesAreSeen) {
+  int gets = 0;
+  PreferenceStore::Use(std::make_unique<CountingBackend>(gets));
+  PreferenceStore::SetInt("coins", 5);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(PreferenceStore::GetInt("coins"), 5);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(PreferenceStore::HasKey("missing"));
+  EXPECT_EQ(gets, 2);
+
+  PreferenceStore::SetInt("coins", 6);
+  EXPECT_EQ(PreferenceStore::GetInt("coins"), 6);
+  PreferenceStore::SetString("missing", "now here");
+  EXPECT_EQ(PreferenceStore::GetString("missing"), "now here");
+  PreferenceStore::DeleteKey("coins");
+  EXPECT_FALSE(PreferenceStore::HasKey("coins"));
+
+  PreferenceStore::DeferWrites(true);
+  PreferenceStore::SetInt("coins", 7);
+  PreferenceStore::Flush();
+  EXPECT_EQ(PreferenceStore::GetInt("coins"), 7);
+  PreferenceStore::DeferWrites(false);
+
+  PreferenceStore::DeleteAll();
+  EXPECT_FALSE(PreferenceStore::HasKey("coins"));
+  EXPECT_FALSE(PreferenceStore::HasKey("missing"));
   PreferenceStore::Close();
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/render/particle_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -226,4 +227,57 @@ TEST(CanvasRenderer, DrawsInHierarchyOrderAndCanvasesBySortingOrder) {
   EXPECT_EQ(v[0].color, glm::vec4(0, 0, 1, 1));
   EXPECT_EQ(v[6].color, glm::vec4(1, 0, 0, 1));
   EXPECT_EQ(v[12].color, glm::vec4(0, 1, 0, 1));
+}
+
+TEST(CanvasRenderer, DrawsParticlesUnderACanvasInItsSpaceAndOrderInTheImagesBatch) {
+  TestWorld tw;
+  auto& renderer = HeadlessRenderer(tw.world(), {540, 1080});
+  auto* root = GameObject::CreateUI("Canvas");
+  root->AddComponent<engine::Canvas>();
+  AddImage("under", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100})->color = {0, 0, 1, 1};
+  // An emitter 200 reference units right of the centre, shooting straight up the screen.
+  auto* emitter = AddImage("emitter", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 0}, {10, 10});
+  emitter->SetEnabled(false);
+  auto* ps = emitter->gameObject()->AddComponent<engine::ParticleSystem>();
+  ps->main.startColor = {1, 0, 0, 1};
+  ps->main.startSize = 40;
+  ps->main.startSpeed = 300;
+  ps->main.startLifetime = 2;
+  ps->shape.angle = 0;
+  ps->emission.enabled = false;
+  AddImage("over", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10})->color = {0, 1, 0, 1};
+  tw.Step(0);
+  ps->Emit(3);
+  tw.Step(0.25);  // moved 75 units up
+
+  const auto& frame = renderer.frame();
+  const auto& v = frame.uiVertices;
+  ASSERT_EQ(v.size(), 6u + 3 * 6 + 6);
+  EXPECT_EQ(v[0].color, glm::vec4(0, 0, 1, 1));
+  EXPECT_EQ(v.back().color, glm::vec4(0, 1, 0, 1));
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (size_t i = 6; i < 24; ++i) {
+    EXPECT_EQ(v[i].color, glm::vec4(1, 0, 0, 1));
+    lo = glm::min(lo, v[i].position), hi = glm::max(hi, v[i].position);
+  }
+  // Half scale: the centre 270+100, 540+37.5 px; 40 units are 20 px across.
+  EXPECT_NEAR((lo.x + hi.x) / 2, 370, 0.5f);
+  EXPECT_NEAR((lo.y + hi.y) / 2, 540 + 37.5f, 0.5f);
+  EXPECT_NEAR(hi.x - lo.x, 20, 0.5f);
+  EXPECT_EQ(frame.uiBatches.size(), 1u) << "the soft disc is in the atlas, so one draw call";
+
+  // Glowing particles need their own blending, so a batch of their own between the images.
+  ps->renderer.blend = engine::ParticleBlend::Additive;
+  tw.Step(0);
+  ASSERT_EQ(renderer.frame().uiBatches.size(), 3u);
+  EXPECT_EQ(renderer.frame().uiBatches[1].blend, engine::BlendMode::Additive);
+  EXPECT_EQ(renderer.frame().uiBatches[1].vertexCount, 18u);
+
+  // An inactive branch neither moves nor draws.
+  emitter->gameObject()->SetActive(false);
+  tw.Step(0.25);
+  EXPECT_EQ(renderer.frame().uiVertices.size(), 12u);
+  emitter->gameObject()->SetActive(true);
+  tw.Step(0);
+  EXPECT_NEAR(renderer.frame().uiVertices[6].position.y, lo.y, 0.5f);
 }

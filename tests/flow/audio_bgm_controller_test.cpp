@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/sdk/haptics.h"
+#include "engine/device/haptics.h"
 #include "tests/flow/menu_audio_fixture.h"
 
 namespace tt::test {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <string>
 #include <limits>
 
 namespace game {
@@ -44,6 +47,27 @@ TEST(KivFuncString, ParseFloat) {
   EXPECT_EQ(KivFuncString::ParseFloat(" -Infinity "), -std::numeric_limits<float>::infinity());
   EXPECT_TRUE(std::isnan(KivFuncString::ParseFloat("nan")));
   EXPECT_TRUE(std::signbit(KivFuncString::ParseFloat("-0")));
+}
+
+// Plain decimals take a shortcut through one double division; it must round exactly as a correctly
+// rounded conversion does, including decimals whose double lands on a midpoint between two floats.
+TEST(KivFuncString, ParseFloatRoundsPlainDecimalsCorrectly) {
+  const float oneUp = std::nextafter(1.0f, 2.0f);
+  // 1 + 3 * 2^-24 lies halfway between oneUp (odd) and the float above it (even).
+  EXPECT_EQ(KivFuncString::ParseFloat("1.000000178813934326"), oneUp);
+  EXPECT_EQ(KivFuncString::ParseFloat("1.000000178813934327"), std::nextafter(oneUp, 2.0f));
+  EXPECT_EQ(KivFuncString::ParseFloat("-1.000000178813934326"), -oneUp);
+
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(rng() % 19);
+    std::string text = std::to_string(rng() % 1000000000000000000ull).substr(0, static_cast<size_t>(digits));
+    text.insert(rng() % (text.size() + 1), ".");
+    if (text == ".") continue;
+    float expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    ASSERT_EQ(KivFuncString::ParseFloat(text), expected) << text;
+  }
 }
 
 TEST(KivFuncString, UnescapeString) {

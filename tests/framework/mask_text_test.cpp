@@ -101,6 +101,26 @@ TEST(KivMaskText, ATextExactlyAsWideAsTheWindowIsCentredAndNeverScrolls) {
   EXPECT_EQ(FirstFrame(s.Record(40), [](float x) { return x != 0; }), -1);
 }
 
+// The player's reduced-motion setting: a long text shows its start and stays; one already sliding
+// ends its leg and, when the next would begin, goes back to its start.
+TEST(KivMaskText, WhileSlidesAreNotAllowedALongTextStaysAtItsStart) {
+  bool allowed = false;
+  KivMaskText::SlidesAllowed = [&] { return allowed; };
+  MaskScene s(300);
+  s.mask->Initialize(kText);
+  EXPECT_EQ(FirstFrame(s.Record(80), [](float x) { return x != 0; }), -1);
+
+  allowed = true;
+  s.mask->Play();
+  s.Record(35);  // mid-leg
+  ASSERT_LT(s.x(), -50.0f);
+  allowed = false;
+  s.Record(45);  // the leg ends, the pause, and the next leg is not taken
+  EXPECT_FLOAT_EQ(s.x(), 0);
+  EXPECT_EQ(FirstFrame(s.Record(80), [](float x) { return x != 0; }), -1);
+  KivMaskText::SlidesAllowed = nullptr;
+}
+
 TEST(KivMaskText, DeactivatedMidLegItStopsThereAndRestartsFromTheStartWhenActive) {
   MaskScene s(300);
   s.mask->Initialize(kText);

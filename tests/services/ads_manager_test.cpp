@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/platform/app_lifecycle.h"
 #include "tests/services/ads_fixture.h"
 
 namespace {
@@ -157,21 +158,44 @@ std::chrono::system_clock::time_point g_fakeNow;
 std::chrono::system_clock::time_point FakeNow() { return g_fakeNow; }
 
 TEST_F(AdsTest, ReturningFromTheBackgroundAfterTheThresholdShowsTheAppOpenAd) {
+  using E = engine::AppEvent;
+  struct Case {
+    const char* name;
+    std::vector<E> leave, back;
+  };
+  // A window minimised reports the lost focus first and gets it back last; a phone goes to the
+  // background; a desktop player may only click another window.
+  const Case cases[] = {
+      {"minimise", {E::FocusLost, E::Minimised}, {E::Restored, E::FocusGained}},
+      {"background", {E::Background}, {E::Foreground}},
+      {"focus", {E::FocusLost}, {E::FocusGained}},
+  };
   engine::Settings::Set("adsLoadDelaySeconds", "20");  // too slow for the cold start
   Build();
   manager->wallClock = &FakeNow;
+  auto& lifecycle = world.world().Service<engine::AppLifecycle>();
+  auto post = [&](const std::vector<E>& events) {
+    for (E e : events) lifecycle.Post(e);
+  };
   Run(45);  // the second request has loaded by now
-  ASSERT_FALSE(sdk().showing());
-  ASSERT_TRUE(sdk().IsAdReady(AdFormat::AppOpen, "open-unit"));
-  manager->OnApplicationPause(true);
-  g_fakeNow += std::chrono::seconds(8);
-  manager->OnApplicationPause(false);  // 8 s < 10 s
-  EXPECT_FALSE(sdk().showing());
-  manager->OnApplicationPause(true);
-  g_fakeNow += std::chrono::seconds(12);
-  manager->OnApplicationPause(false);
-  ASSERT_TRUE(sdk().showing());
-  EXPECT_EQ(sdk().showing()->format, AdFormat::AppOpen);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(sdk().showing());
+    ASSERT_TRUE(sdk().IsAdReady(AdFormat::AppOpen, "open-unit"));
+    post(c.leave);
+    g_fakeNow += std::chrono::seconds(8);
+    post(c.back);  // 8 s < 10 s
+    EXPECT_FALSE(sdk().showing());
+    post(c.leave);
+    g_fakeNow += std::chrono::seconds(6);
+    post({c.leave.back()});  // a repeated event does not restart the time away
+    g_fakeNow += std::chrono::seconds(6);
+    post(c.back);
+    ASSERT_TRUE(sdk().showing());
+    EXPECT_EQ(sdk().showing()->format, AdFormat::AppOpen);
+    CloseWhenAllowed();
+    Run(25);  // the next app-open ad loads
+  }
 }
 
 TEST_F(AdsTest, EveryPaidImpressionIsLoggedAsAdImpression) {

@@ -14,6 +14,8 @@ if [ -z "${TT_IN_XVFB:-}" ]; then
 fi
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
+# A first launch's app-open ad would cover the run, and presses on an ad never steer.
+export TEMPOTRAIL_ADS_LOAD_DELAY_SECONDS=30
 data=$(mktemp -d)
 out="$data/out"
 trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$data"' EXIT

@@ -1,5 +1,7 @@
 #include "tools/songsynth/onset_level.h"
 
+#include "tools/songsynth/level_shape.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,7 +11,7 @@ namespace songsynth {
 namespace {
 
 constexpr double kSameTime = 0.001;
-// The longest gap before a switch's tile, in beats (see addSwitch).
+// The longest gap before a switch's tile, in beats (see SwitchRules).
 constexpr double kLongestSwitchGapBeats = 1.5;
 
 struct Candidate {
@@ -17,25 +19,6 @@ struct Candidate {
   Stress stress;
   bool impact;
 };
-
-// Whether a tile at t keeps the gap and the rate limit against the tiles taken so far (sorted).
-bool Fits(const std::vector<double>& taken, double t) {
-  auto it = std::lower_bound(taken.begin(), taken.end(), t);
-  if (it != taken.end() && *it - t < kMinTileGap) return false;
-  if (it != taken.begin() && t - *(it - 1) < kMinTileGap) return false;
-  // Every one-second window that would hold t must keep room for it.
-  std::vector<double> near;
-  for (double x : taken)
-    if (x > t - 1.0 && x < t + 1.0) near.push_back(x);
-  near.push_back(t);
-  std::sort(near.begin(), near.end());
-  for (size_t i = 0; i < near.size(); ++i) {
-    size_t count = 0;
-    for (size_t j = i; j < near.size() && near[j] < near[i] + 1.0; ++j) ++count;
-    if (count > static_cast<size_t>(kMaxTilesPerSecond)) return false;
-  }
-  return true;
-}
 
 std::string Num(double v) {
   char buf[32];
@@ -105,7 +88,7 @@ OnsetLevel ComposeLevel(const Composition& c, const Excerpt& x) {
   std::vector<double> taken;
   for (Stress pass : {Stress::Beat, Stress::Accent})
     for (const auto& cand : cands)
-      if (cand.stress == pass && Fits(taken, cand.time))
+      if (cand.stress == pass && FitsTileLimits(taken, cand.time))
         taken.insert(std::lower_bound(taken.begin(), taken.end(), cand.time), cand.time);
 
   auto impactAt = [&](double t) {
@@ -144,47 +127,17 @@ OnsetLevel ComposeLevel(const Composition& c, const Excerpt& x) {
     }
   }
 
-  // Switches at phrase boundaries: straight runs in calm passages, crosses and noisy runs
-  // alternating in verses and drops, and a run of sibling crosses over the end of each build.
-  std::vector<OnsetLevel::Switch> sw;
-  auto addSwitch = [&](int k, int type) {
-    if (k < 0) return;
-    double t = level.tiles[static_cast<size_t>(k)].time;
-    // A switch's first step grows with the gap before its tile: after a long one (the opening's
-    // lead-in, a break) it would throw the path to the lane's edge, out of reach. The switch waits
-    // for the next tile that follows a short gap.
-    // The game puts its start tile at time 0, before the first of these.
-    auto gapBefore = [&](int i) { return level.tiles[static_cast<size_t>(i)].time - (i > 0 ? level.tiles[static_cast<size_t>(i) - 1].time : 0.0); };
-    while (static_cast<size_t>(k) + 1 < level.tiles.size() && gapBefore(k) > std::min(kLongestSwitchGapBeats * c.beatSeconds, 0.6))
-      t = level.tiles[static_cast<size_t>(++k)].time;
-    for (const auto& s : sw)
-      if (std::fabs(s.time - t) < kSameTime) return;
-    sw.push_back({t, type});
-  };
-  if (!level.tiles.empty()) addSwitch(0, 1);
+  std::vector<SwitchSection> phrases;
   for (const auto& s : c.sections) {
-    int phraseBars = s.kind == SectionKind::Drop ? 2 : 4;
-    for (int bar = s.firstBar, k = 0; bar < s.firstBar + s.bars; bar += phraseBars, ++k) {
-      double at = bar * c.barSeconds;
-      if (at < first - kSameTime || at > last) continue;
-      int type = IsCalm(s.kind) ? 1 : s.kind == SectionKind::Build ? 0 : (k % 2 == 0 ? 0 : 2);
-      addSwitch(tileFrom(at, std::min(s.end, at + phraseBars * c.barSeconds)), type);
-    }
-    if (s.kind == SectionKind::Build) {
-      double lastBar = (s.firstBar + s.bars - 1) * c.barSeconds;
-      if (lastBar >= first && lastBar < last)
-        for (int k = tileFrom(lastBar, s.end); k >= 0 && k < static_cast<int>(taken.size()) && taken[static_cast<size_t>(k)] < s.end - kSameTime; ++k)
-          addSwitch(k, 0);
-    }
+    SwitchSection p{IsCalm(s.kind) ? SwitchSection::Shape::Calm : s.kind == SectionKind::Build ? SwitchSection::Shape::Build
+                                                                                               : SwitchSection::Shape::Busy,
+                    s.kind == SectionKind::Drop ? 2 : 4, {}, s.end};
+    for (int bar = s.firstBar; bar < s.firstBar + s.bars; ++bar) p.barStarts.push_back(bar * c.barSeconds);
+    phrases.push_back(std::move(p));
   }
-  std::sort(sw.begin(), sw.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
-  level.switches = sw;
-
-  level.songRange.timestamp = x.fadeInEnd - x.from;
-  level.songRange.scaleVolume = 1;
-  level.songRange.startBeginLength = x.fadeInEnd - x.from;
-  level.songRange.length = x.fadeOutStart - x.fadeInEnd;
-  level.songRange.endStopLength = x.to - x.fadeOutStart;
+  // The game puts its start tile at time 0, before the first of these.
+  level.switches = ShapeSwitches(taken, phrases, {first, last, x.from, 0, std::min(kLongestSwitchGapBeats * c.beatSeconds, 0.6)});
+  level.songRange = SongRangeOf(x);
   return level;
 }
 

@@ -1,4 +1,4 @@
-#include "engine/sdk/haptics.h"
+#include "engine/device/haptics.h"
 
 #include <utility>
 

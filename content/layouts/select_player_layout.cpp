@@ -1,0 +1,133 @@
+// The character-select screen: the picked character turning on a plate at the top, five tiles
+// with each character idling in its own picture, and the buy and select buttons.
+#include <string>
+
+#include "content/layouts/list_kit.h"
+#include "content/layouts/screen_layouts.h"
+#include "content/looks/character_stage.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+#include "framework/tween/tween_ui_scale.h"
+#include "framework/ui/mask_text.h"
+#include "screens/select_picker.h"
+#include "screens/ui_select_player.h"
+
+namespace game::content {
+
+namespace {
+
+struct CharacterLook {
+  PlayerRenderID id;
+  const char* name;
+  int price;  // 0: owned from the start
+};
+
+constexpr CharacterLook kCharacters[] = {{PlayerRenderID::Cat, "CAT", 0},
+                                         {PlayerRenderID::Chicken, "CHICKEN", 500},
+                                         {PlayerRenderID::Lion, "LION", 1000},
+                                         {PlayerRenderID::Monkey, "MONKEY", 1500},
+                                         {PlayerRenderID::Penguin, "PENGUIN", 2000}};
+
+constexpr glm::vec2 kTile{184, 300};
+constexpr float kTileGap = 10;
+constexpr glm::vec2 kPicture{168, 224};  // inside a tile, above its caption
+
+// A picture of the tile's character from the portrait strip.
+void AddPortrait(engine::GameObject* tile, int cell) {
+  auto* picture = ui::Centered("Portrait", tile, {0.5f, 1}, {0, -8 - kPicture.y / 2}, kPicture);
+  auto* image = ui::AddImage(picture, engine::Color::White(), SelectStage::kTilesTexture);
+  image->uvRect = {static_cast<float>(cell) / SelectStage::kCells, 0, 1.0f / SelectStage::kCells, 1};
+  image->raycastTarget = false;
+}
+
+// A gold frame of four bars round the tile and a gold caption with the name: the one in use.
+engine::GameObject* SelectedLook(engine::GameObject* tile, const char* name) {
+  auto* look = ui::Fill("SelectedObject", tile);
+  const engine::Color gold = ui::Colors().gold;
+  constexpr float t = 8;
+  const glm::vec4 bars[] = {{-t, kTile.y, -t, -t}, {-t, -t, -t, kTile.y}, {-t, -t, kTile.x, -t}, {kTile.x, -t, -t, -t}};
+  for (const glm::vec4& insets : bars) ui::AddImage(ui::Fill("Frame", look, insets), gold)->raycastTarget = false;
+  auto* caption = ui::Centered("Caption", look, {0.5f, 0}, {0, 32}, {kTile.x - 12, 52});
+  ui::AddImage(caption, gold)->cornerRadius = 26;
+  ui::AddLabel(ui::Fill("Name", caption), name, 30, ui::Colors().ink);
+  return look;
+}
+
+SelectPicker* BuildTile(engine::GameObject* row, const CharacterLook& look, int index, engine::GameObject* preview) {
+  const float x = (static_cast<float>(index) - 2) * (kTile.x + kTileGap);
+  auto* tile = ui::Centered(std::string("Picker ") + look.name, row, {0.5f, 0.5f}, {x, 0}, kTile);
+  auto* picker = tile->AddComponent<SelectPicker>();
+  picker->PlayerRenderID = look.id;
+  picker->FirstActive = look.price == 0;
+  picker->CoinUnlock = look.price;
+  picker->CharacterName = look.name;
+  picker->PlayerRenderObject = preview;
+  picker->Button = ui::AddButton(ui::Fill("Button", tile), ui::Colors().panel);
+  picker->Button->GetComponent<engine::Image>()->cornerRadius = 22;
+  AddPortrait(tile, static_cast<int>(look.id));
+  auto* caption = ui::Centered("Caption", tile, {0.5f, 0}, {0, 32}, {kTile.x - 12, 52});
+  picker->UnlockedObject = ui::Fill("UnlockedObject", caption);
+  ui::AddLabel(picker->UnlockedObject, look.name, 30, ui::Colors().text);
+  picker->LockedObject = ui::Fill("LockedObject", tile);
+  ui::Label("Price", picker->LockedObject, {0.5f, 0}, {0, 32}, {kTile.x - 12, 52},
+            std::to_string(look.price) + " <size=30><sprite=0></size>", 30)
+      ->color = ui::Colors().gold;
+  // Dimmed picture and a lock: not yet bought.
+  ui::AddImage(ui::Centered("Shade", picker->LockedObject, {0.5f, 1}, {0, -8 - kPicture.y / 2}, kPicture),
+               engine::Color(0, 0, 0, 0.35f))
+      ->raycastTarget = false;
+  ui::AddIcon(ui::Centered("Lock", picker->LockedObject, {1, 1}, {-30, -30}, {50, 50}), "Icon", ui::Icon::Lock, 44)
+      ->raycastTarget = false;
+  picker->SelectedObject = SelectedLook(tile, look.name);
+  return picker;
+}
+
+// A bottom action button whose caption the screen rewrites.
+engine::Button* ActionButton(engine::GameObject* root, const char* name, float x, ui::ButtonStyle style,
+                             engine::TextLabel*& caption) {
+  auto* button = ui::Button(name, root, {0.5f, 0}, {x, 250}, {440, 150}, "PURCHASED", style);
+  button->gameObject()->AddComponent<engine::CanvasGroup>();  // faded while it cannot be pressed
+  caption = button->gameObject()->GetComponentInChildren<engine::TextLabel>();
+  return button;
+}
+
+}  // namespace
+
+UISelectPlayer* BuildUISelectPlayer(engine::GameObject* parent) {
+  auto* root = ui::Fill("UISelectPlayer", parent);
+  ui::Backdrop(root, ui::Colors().ink);
+  auto* screen = root->AddComponent<UISelectPlayer>();
+  screen->BackButton = ui::PageHeader(root, "HEROES", "BackButton");
+  screen->CoinButtonText = ui::CoinPill(root);
+  auto* pulse = screen->CoinButtonText->transform()->parent()->gameObject()->AddComponent<KivTweenUIScale>();
+  pulse->FromValue = glm::vec3(1);
+  pulse->ToValue = glm::vec3(1.15f);
+  pulse->Duration = 0.15f;
+  pulse->StyleForward = KivTweenStyle::LoopWithCount;
+  pulse->LoopCountForward = 2;
+  pulse->EaseForward = engine::Ease::OutQuad;
+  pulse->Reset();
+  screen->CoinButtonEffect = pulse;
+
+  const SelectStage stage = BuildSelectStage(kPicture.x / kPicture.y);
+  screen->Stage = stage.root;
+  auto* preview = ui::Centered("Preview", root, {0.5f, 1}, {0, -750}, {960, 860});
+  ui::AddImage(preview, engine::Color::White(), SelectStage::kPreviewTexture)->raycastTarget = false;
+
+  screen->NameText = ui::Label("NameText", root, {0.5f, 1}, {0, -1215}, {700, 100}, "", 72);
+  screen->NameText->color = ui::Colors().text;
+  auto* row = ui::Centered("Pickers", root, {0.5f, 0}, {0, 640}, {5 * kTile.x + 4 * kTileGap, kTile.y});
+  for (int i = 0; i < SelectStage::kCells; ++i) {
+    const CharacterLook& look = kCharacters[i];
+    screen->Pickers.push_back(BuildTile(row, look, i, stage.previews[static_cast<size_t>(look.id)]));
+  }
+  screen->BuyButton = ActionButton(root, "BuyButton", -235, ui::ButtonStyle::Gold, screen->CoinText);
+  screen->SelectButton = ActionButton(root, "SelectButton", 235, ui::ButtonStyle::Primary, screen->SelectText);
+  screen->UsingTweenShow = true;
+  screen->TweenUIShow = ui::FadeGroup(root, 0.2f);
+  return screen;
+}
+
+}  // namespace game::content
