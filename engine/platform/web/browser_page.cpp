@@ -11,6 +11,15 @@ EM_JS(void, tt_report_exit, (int code), {
   if (Module.ttExit) Module.ttExit(code);
 });
 
+using Callback = void (*)();
+
+// A listener of its own: emscripten's html5 callbacks keep one per event, and SDL has that one.
+EM_JS(void, tt_on_hidden, (Callback fn), {
+  document.addEventListener('visibilitychange', function() {
+    if (document.hidden) dynCall('v', fn);
+  });
+});
+
 EM_ASYNC_JS(void, tt_wait_for_animation_frame, (), {
   await new Promise(resolve => requestAnimationFrame(resolve));
 });
@@ -32,6 +41,8 @@ void WaitForAnimationFrame() {
 void Yield(int ms) { emscripten_sleep(ms > 0 ? ms : 0); }
 
 void PersistSoon() { tt_persist_soon(); }
+
+void OnHidden(void (*fn)()) { tt_on_hidden(fn); }
 
 void ReportExit(int code) { tt_report_exit(code); }
 

@@ -15,6 +15,10 @@ void Yield(int ms);
 // the current write batch is done (coalesced: one sync runs at a time, another follows if needed).
 void PersistSoon();
 
+// Calls fn as soon as the page is hidden (another tab, the phone's home screen, the tab closing),
+// even while the game waits for a frame: a hidden page gets no frames, and may never get one again.
+void OnHidden(void (*fn)());
+
 // Tells the page the program ended with code (a page has no process to exit).
 void ReportExit(int code);
 
