@@ -28,9 +28,8 @@ class UIAchievement : public KivBaseUI {
   void Initialize() override;
   void ShowOther() override;
   void OnBackButtonClick();
-  // The back key (Escape, a controller's B) closes it as its back button does.
+  // The back key (Escape, a controller's B) closes it.
   UIAchievement() { CanBackWhenShowing = true; }
-  void OnBackKey() override { OnBackButtonClick(); }
   void OnCoinPlayerChanged(const Payload& payload);
 
   const std::vector<AchievementDisplay*>& displays() const { return _displays; }

@@ -30,9 +30,8 @@ class UIReward : public KivBaseUI {
   void Initialize() override;
   void ShowOther() override;
   void OnBackButtonClick();
-  // The back key (Escape, a controller's B) closes it as its back button does.
+  // The back key (Escape, a controller's B) closes it.
   UIReward() { CanBackWhenShowing = true; }
-  void OnBackKey() override { OnBackButtonClick(); }
   void OnCoinPlayerChanged(const Payload& payload);
 
   const std::vector<RewardDisplay*>& displays() const { return _displays; }

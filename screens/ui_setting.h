@@ -25,9 +25,8 @@ class UISetting : public KivBaseUI {
   // The switches show the stored values each time the screen opens.
   void ShowOther() override;
   void OnButtonBackClick();
-  // The back key (Escape, a controller's B) closes it as its back button does.
+  // The back key (Escape, a controller's B) closes it.
   UISetting() { CanBackWhenShowing = true; }
-  void OnBackKey() override { OnButtonBackClick(); }
   void OnButtonSoundClick(bool value);
   void OnButtonMusicClick(bool value);
   void OnButtonVibrationClick(bool value);

@@ -39,7 +39,7 @@ void BuildFocusRing() {
   image->sprite = kFocusRingSprite;
   image->type = engine::ImageType::Sliced;
   image->cornerRadius = kCornerRadius;
-  image->color = Colors().gold;
+  image->color = Colors().text;
   image->raycastTarget = false;
   focus->ring = ring->rectTransform();
   ring->SetActive(false);

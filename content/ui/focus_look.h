@@ -1,5 +1,5 @@
 #pragma once
-// The look of the keyboard and controller focus: a gold ring around the focused widget, drawn
+// The look of the keyboard and controller focus: a white ring around the focused widget, drawn
 // over every screen of every scene.
 #include "engine/ui/font_atlas.h"
 
