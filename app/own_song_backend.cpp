@@ -5,11 +5,15 @@
 #include "app/paths.h"
 #include "engine/core/settings.h"
 #include "engine/platform/file_drops.h"
+#include "songs/song_description.h"
+#ifndef __EMSCRIPTEN__  // the page has no importer (its audio analysis libraries are not built for it)
 #include "importer/song_importer.h"
 #include "importer/song_library.h"
-#include "songs/song_description.h"
+#endif
 
 namespace app {
+
+#ifndef __EMSCRIPTEN__
 
 namespace {
 
@@ -53,13 +57,19 @@ class OwnSongBackend : public game::OwnSongs::Backend {
 std::unique_ptr<game::OwnSongs::Backend> MakeOwnSongBackend(std::filesystem::path dataFolder, double maxSeconds) {
   return std::make_unique<OwnSongBackend>(std::move(dataFolder), maxSeconds);
 }
+#endif
 
 OwnSongsSession::OwnSongsSession(engine::World& world) : _world(world) {
+#ifdef __EMSCRIPTEN__
+  _listener = -1;  // no importer in the page: the game offers no import
+#else
   game::OwnSongs::Install(MakeOwnSongBackend(DataDir(), engine::Settings::Number("importMaxSeconds").value_or(1200)));
   _listener = world.Service<engine::FileDrops>().AddListener([](const std::string& path) { game::OwnSongs::Import(path); });
+#endif
 }
 
 OwnSongsSession::~OwnSongsSession() {
+  if (_listener < 0) return;
   _world.Service<engine::FileDrops>().RemoveListener(_listener);
   game::OwnSongs::Install(nullptr);
 }

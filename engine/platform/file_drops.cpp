@@ -20,8 +20,11 @@ void FileDrops::RemoveListener(int id) {
 void FileDrops::Post(const std::string& path) {
   // Over a copy, as a listener may add or remove listeners; one removed meanwhile is skipped.
   const auto listeners = _listeners;
-  for (const auto& [id, fn] : listeners)
-    if (std::ranges::any_of(_listeners, [id](const auto& l) { return l.first == id; })) fn(path);
+  for (const auto& listener : listeners) {
+    const int id = listener.first;
+    if (std::any_of(_listeners.begin(), _listeners.end(), [id](const auto& l) { return l.first == id; }))
+      listener.second(path);
+  }
 }
 
 int ForwardFileDrops(Window& window, World& world) {
