@@ -1,5 +1,6 @@
 // The achievements screen: one card per goal in a scrolling column, the balance at the top.
 #include "content/layouts/list_kit.h"
+#include "content/ui/banner_place.h"
 #include "content/layouts/screen_layouts.h"
 #include "content/ui/menu_background.h"
 #include "engine/render/particle_system.h"
@@ -54,6 +55,7 @@ UIAchievement* BuildUIAchievement(engine::GameObject* parent) {
   screen->ContentScroller = ui::ScrollColumn(root, 280, 40);
   screen->AchievementDisplayTemplate = {"Achievement", &BuildAchievementEntry};
   ui::AddScreenTransition(screen, root);
+  ui::CarryBanner(root, {screen->ContentScroller->transform()->parent()->gameObject()});
   return screen;
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/layouts/screen_layouts.h"
+#include "content/ui/banner_place.h"
 #include "content/layouts/ui_kit.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
@@ -100,6 +101,7 @@ SongEndgame* BuildSongCard(engine::GameObject* parent) {
 
 UIEndgame* BuildUIEndgame(engine::GameObject* parent) {
   auto* root = ui::Fill("UIEndgame", parent);
+  ui::NoBanner(root);  // its buttons fill the screen's bottom
   ui::Backdrop(root, ui::Colors().ink);
   auto* screen = root->AddComponent<UIEndgame>();
   ui::AddScreenTransition(screen, root);

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "content/layouts/screen_layouts.h"
+#include "content/ui/banner_place.h"
 #include "content/layouts/ui_kit.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
@@ -71,6 +72,7 @@ void BuildDragHint(UIGameplay* screen, engine::GameObject* root) {
 
 UIGameplay* BuildUIGameplay(engine::GameObject* parent) {
   auto* root = ui::Fill("UIGameplay", parent);
+  ui::NoBanner(root);
   auto* screen = root->AddComponent<UIGameplay>();
   screen->CanBackWhenShowing = true;
   ui::Label("ScoreCaption", root, {0.5f, 1}, {0, -90}, {600, 60}, "SCORE", 44)->color = ui::Colors().textDim;
@@ -99,6 +101,7 @@ engine::GameObject* Star(const std::string& name, engine::GameObject* parent, gl
 
 UIRevive* BuildUIRevive(engine::GameObject* parent) {
   auto* root = ui::Fill("UIRevive", parent);
+  ui::NoBanner(root);
   ui::Backdrop(root, engine::Color(0, 0, 0, 0.7f));
   // No transition: the offer's countdown starts at once, and so must its buttons.
   auto* screen = root->AddComponent<UIRevive>();

@@ -1,5 +1,6 @@
 // The two waiting screens: the start-up splash and the loading screen before a run.
 #include "content/layouts/screen_layouts.h"
+#include "content/ui/banner_place.h"
 #include "content/layouts/ui_kit.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
@@ -10,6 +11,7 @@ namespace game::content {
 
 FirstLoading* BuildFirstLoading(engine::GameObject* parent) {
   auto* root = ui::Fill("FirstLoading", parent);
+  ui::NoBanner(root);
   ui::Backdrop(root, ui::Colors().ink);  // covers the menus while they load
   ui::Label("Title", root, {0.5f, 0.5f}, {0, 220}, {1000, 200}, "TEMPO TRAIL", 140)->color = ui::Colors().gold;
   ui::Label("Tagline", root, {0.5f, 0.5f}, {0, 60}, {1000, 90}, "Hop along the beat", 56)->color = ui::Colors().textDim;
@@ -22,6 +24,7 @@ FirstLoading* BuildFirstLoading(engine::GameObject* parent) {
 
 UILoading* BuildUILoading(engine::GameObject* parent) {
   auto* root = ui::Fill("UILoading", parent);
+  ui::NoBanner(root);
   ui::Backdrop(root, ui::Colors().ink);
   auto* screen = root->AddComponent<UILoading>();
   ui::AddScreenTransition(screen, root);

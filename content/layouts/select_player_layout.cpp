@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/layouts/list_kit.h"
+#include "content/ui/banner_place.h"
 #include "content/layouts/screen_layouts.h"
 #include "content/looks/character_stage.h"
 #include "engine/ui/button.h"
@@ -127,6 +128,7 @@ UISelectPlayer* BuildUISelectPlayer(engine::GameObject* parent) {
   screen->SelectButton = ActionButton(root, "SelectButton", 235, ui::ButtonStyle::Primary, screen->SelectText);
   screen->UsingTweenShow = true;
   screen->TweenUIShow = ui::FadeGroup(root, 0.2f);
+  ui::CarryBanner(root);  // its buttons stand above it
   return screen;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/layouts/screen_layouts.h"
+#include "content/ui/banner_place.h"
 #include "content/layouts/ui_kit.h"
 #include "content/ui/menu_background.h"
 #include "engine/ui/button.h"
@@ -74,6 +75,7 @@ UISetting* BuildUISetting(engine::GameObject* parent) {
   screen->ButtonVibration = SwitchRow(card, "ButtonVibration", "Vibration", -450);
   screen->ButtonReducedMotion = SwitchRow(card, "ButtonReducedMotion", "Reduced motion", -620);
   ui::AddScreenTransition(screen, root);
+  ui::CarryBanner(root);  // the card ends well above it
   return screen;
 }
 

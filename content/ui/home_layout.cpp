@@ -1,4 +1,5 @@
 #include "content/ui/home_layout.h"
+#include "content/ui/banner_place.h"
 
 #include <array>
 
@@ -236,6 +237,7 @@ UIHome* BuildHomeScreen(engine::GameObject* parent) {
   auto* home = go->AddComponent<UIHome>();
   home->HomeTop = BuildTop(go);
   home->HomeBottom = BuildBottom(go);
+  ui::CarryBanner(go, {home->HomeBottom->gameObject()});
   return home;
 }
 

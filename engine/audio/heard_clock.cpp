@@ -18,7 +18,9 @@ double HeardClock::Sample(const Report& report, double now) {
   }
   const double elapsed = std::max(0.0, now - _lastNow);
   _lastNow = now;
-  _current += elapsed * rate;
+  // Nothing beyond what the device was given can have been heard: a device that stalls (a driver
+  // woken late on a busy machine) stops the clock there instead of letting it run ahead.
+  _current = std::min(_current + elapsed * rate, report.limit);
   const double error = target - _current;
   _lastError = error;
   if (std::abs(error) > kSnapSeconds)

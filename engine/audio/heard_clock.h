@@ -1,8 +1,8 @@
 #pragma once
 // HeardClock: the smooth, monotonic position of what the listener hears, from the coarse reports
 // an output device gives once per buffer. It follows a steady clock between reports, at the rate
-// the device is measured to consume audio, decays its error toward the device's position, snaps
-// when the error is large, and never runs backwards.
+// the device is measured to consume audio, but never past what the device holds; it decays its
+// error toward the device's position, snaps when the error is large, and never runs backwards.
 #include "engine/audio/device_rate.h"
 
 namespace engine {

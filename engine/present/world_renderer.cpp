@@ -57,6 +57,22 @@ struct Frustum {
 
 glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+// A round mesh small on screen is drawn with half its segments where its outline moves by less
+// than this many pixels: the software renderer pays per triangle, and most round things (far
+// trees, eyes, noses) are a few pixels across.
+constexpr float kCoarseOutlinePixels = 0.4f;
+
+// pixelsPerUnit: on-screen pixels per world unit at the mesh's centre.
+MeshId Detail(MeshId mesh, const glm::mat4& model, float pixelsPerUnit) {
+  const MeshId coarse = MeshLibrary::Coarse(mesh);
+  if (coarse == mesh) return mesh;
+  // The round cross-section: every axis for a sphere, the lathe's x and z for the others.
+  float scale = std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
+  if (mesh == MeshId::Sphere) scale = std::max(scale, glm::length(glm::vec3(model[1])));
+  const float radiusPixels = 0.5f * scale * pixelsPerUnit;
+  return radiusPixels * MeshLibrary::CoarseOutlineError(mesh) < kCoarseOutlinePixels ? coarse : mesh;
+}
+
 bool Contains(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }
 
 }  // namespace
@@ -223,7 +239,9 @@ void WorldRenderer::CollectCamera(const Camera& camera, float aspect) {
   pass.clearFlags = camera.clearFlags;
   pass.background = camera.backgroundColor;
   AddSky(camera, pass);
-  const Frustum frustum(pass.projection * pass.view);
+  const glm::mat4 viewProjection = pass.projection * pass.view;
+  const Frustum frustum(viewProjection);
+  const float pixelsPerUnitAtDepth1 = std::abs(pass.projection[1][1]) * 0.5f * static_cast<float>(_frame.height);
   const auto seen = [&](const Component* c) { return camera.Sees(c->gameObject()->layer); };
 
   for (const MeshRenderer* m : _meshes) {
@@ -239,6 +257,9 @@ void WorldRenderer::CollectCamera(const Camera& camera, float aspect) {
     // Wholly beyond the fog it would be drawn in the background colour: leave it out.
     const float distance = glm::distance(centre, pass.position);
     if (_frame.light.fog && distance - radius > _frame.light.fogEnd) continue;
+    // Perspective divides by the view depth (w); an orthographic view keeps w at 1.
+    const float w = (viewProjection * glm::vec4(centre, 1)).w;
+    const MeshId drawn = w > radius ? Detail(mesh, model, pixelsPerUnitAtDepth1 / w) : mesh;
     const Material* mat = m->drawnMaterial();
     static const Material kDefault;
     if (!mat) mat = &kDefault;
@@ -255,7 +276,7 @@ void WorldRenderer::CollectCamera(const Camera& camera, float aspect) {
     glm::vec2 tiling(1);
     if (mat->HasVector("_Tiling")) tiling = glm::vec2(mat->GetVector("_Tiling"));
     const InstanceData data{model, ToVec(mat->color), glm::vec4(mat->scrollOffset, tiling)};
-    Stage(Key(blend, !Contains(mat->shader, "Unlit"), mesh, texture), m->sortingOrder, distance, data, m);
+    Stage(Key(blend, !Contains(mat->shader, "Unlit"), drawn, texture), m->sortingOrder, distance, data, m);
   }
   for (const SpriteRenderer* s : _sprites) {
     if (!seen(s)) continue;

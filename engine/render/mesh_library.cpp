@@ -12,7 +12,9 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr std::array<const char*, static_cast<size_t>(MeshId::Count)> kNames = {
-    "box", "rounded_box", "sphere", "cylinder", "cone", "quad"};
+    "box", "rounded_box", "sphere", "cylinder", "cone", "quad", "", "", ""};
+// Segments around the round meshes; the coarse ones have half as many.
+constexpr int kSegments = 24, kRings = 16;
 
 struct Builder {
   MeshData mesh;
@@ -148,6 +150,7 @@ MeshData Quad() {
 }  // namespace
 
 MeshId MeshLibrary::Find(std::string_view name) {
+  if (name.empty()) return MeshId::Count;
   for (size_t i = 0; i < kNames.size(); ++i)
     if (name == kNames[i]) return static_cast<MeshId>(i);
   return MeshId::Count;
@@ -157,9 +160,31 @@ const char* MeshLibrary::Name(MeshId id) { return id < MeshId::Count ? kNames[st
 
 const MeshData& MeshLibrary::Get(MeshId id) {
   static const std::array<MeshData, static_cast<size_t>(MeshId::Count)> meshes = {
-      RoundedCube(0, 0), RoundedCube(0.12f, 1), Sphere(24, 16), Lathe(-1, 1, 0.5f, 24), Lathe(-0.5f, 0.5f, 0, 24),
-      Quad()};
+      RoundedCube(0, 0),
+      RoundedCube(0.12f, 1),
+      Sphere(kSegments, kRings),
+      Lathe(-1, 1, 0.5f, kSegments),
+      Lathe(-0.5f, 0.5f, 0, kSegments),
+      Quad(),
+      Sphere(kSegments / 2, kRings / 2),
+      Lathe(-1, 1, 0.5f, kSegments / 2),
+      Lathe(-0.5f, 0.5f, 0, kSegments / 2)};
   return meshes[static_cast<size_t>(id < MeshId::Count ? id : MeshId::Box)];
+}
+
+MeshId MeshLibrary::Coarse(MeshId id) {
+  switch (id) {
+    case MeshId::Sphere: return MeshId::CoarseSphere;
+    case MeshId::Cylinder: return MeshId::CoarseCylinder;
+    case MeshId::Cone: return MeshId::CoarseCone;
+    default: return id;
+  }
+}
+
+float MeshLibrary::CoarseOutlineError(MeshId id) {
+  if (Coarse(id) == id) return 0;
+  // A chord of the coarse circle against the true curve: segments are furthest apart around it.
+  return 1 - std::cos(kPi / static_cast<float>(kSegments / 2));
 }
 
 }  // namespace engine

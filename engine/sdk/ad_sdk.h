@@ -70,6 +70,9 @@ class AdSdk {
   virtual void SetBannerBackgroundColor(const std::string& adUnitId, Color color) = 0;
   virtual void ShowBanner(const std::string& adUnitId) = 0;
   virtual void HideBanner(const std::string& adUnitId) = 0;
+  // How much of the screen's edge a shown banner takes, in canvas reference units (a 1080 x 2160
+  // canvas): the room screens keep free for it.
+  virtual float BannerHeight() const { return 0; }
 };
 
 }  // namespace engine

@@ -46,6 +46,35 @@ TextLabel* Text(GameObject* go, const std::string& text, float size, const Color
 
 }  // namespace
 
+void HouseBannerView::Show(float width, bool atTop) {
+  if (!_root) {
+    const HouseAdLook& l = HouseAdPanel::look;
+    GameObject* root = GameObject::CreateUI("HouseAdBanner");
+    RectTransform* rt = root->rectTransform();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    root->AddComponent<Canvas>()->sortingOrder = HouseAdPanel::kSortingOrder - 1;
+    GameObject* banner = Child("Banner", root, {0, 0}, {width, kHeight});
+    Plate(banner, l.card, 16);
+    GameObject* badge = Child("Badge", banner, {-width / 2 + 70, 0}, {96, 56});
+    Plate(badge, l.badge, 28);
+    Text(Child("Label", badge, {0, 0}, {96, 56}), "AD", 34, l.badgeText, l.titleFace);
+    Text(Child("Text", banner, {50, 0}, {width - 180, kHeight}), "Sponsored banner", 40, l.textDim, l.textFace);
+    if (World* world = World::Current()) world->DontDestroyOnLoad(root);
+    _root = root;
+    _banner = banner;
+  }
+  RectTransform* rt = _banner->rectTransform();
+  rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, atTop ? 1.0f : 0.0f};
+  rt->sizeDelta = {width, kHeight};
+  _root->SetActive(true);
+}
+
+void HouseBannerView::Hide() {
+  if (_root) _root->SetActive(false);
+}
+
 HouseAdPanel::HouseAdPanel(World& world, std::function<void()> onClose, std::function<void()> onClick)
     : _world(world), _onClose(std::move(onClose)), _onClick(std::move(onClick)) {}
 

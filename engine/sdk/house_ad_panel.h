@@ -34,6 +34,19 @@ struct HouseAdLook {
   std::string artSprite;            // a sprite of the UI atlas drawn on the card; "" none
 };
 
+// The banner: a strip of the given width at the bottom (or top) centre of the screen, over the
+// game but under the full-screen ads.
+class HouseBannerView {
+ public:
+  static constexpr float kHeight = 112;  // a 320 x 50 banner at 720 wide
+  void Show(float width, bool atTop);
+  void Hide();
+  GameObject* root() const { return _root.Get(); }
+
+ private:
+  Ref<GameObject> _root, _banner;
+};
+
 class HouseAdPanel {
  public:
   static constexpr int kSortingOrder = 1000;  // over everything the game draws

@@ -156,6 +156,7 @@ void HouseAdSdk::StartBannerLoad(const std::string& adUnitId) {
     const AdCallbacks& cb = Callbacks(AdFormat::Banner);
     if (error) {
       b.loaded = false;
+      UpdateBannerView();
       if (cb.onLoadFailed) cb.onLoadFailed(adUnitId, *error);
       return;
     }
@@ -163,6 +164,7 @@ void HouseAdSdk::StartBannerLoad(const std::string& adUnitId) {
     b.impressionPaid = false;
     if (cb.onLoaded) cb.onLoaded(adUnitId, Info(AdFormat::Banner, adUnitId));
     if (b.visible) ShowBanner(adUnitId);
+    UpdateBannerView();
   });
 }
 
@@ -181,6 +183,7 @@ void HouseAdSdk::ShowBanner(const std::string& adUnitId) {
   if (it == _banners.end()) return;
   Banner& banner = it->second;
   banner.visible = true;
+  UpdateBannerView();
   // One paid impression per loaded banner, when it is first on screen.
   if (banner.loaded && !banner.impressionPaid) {
     banner.impressionPaid = true;
@@ -194,6 +197,13 @@ void HouseAdSdk::ShowBanner(const std::string& adUnitId) {
 
 void HouseAdSdk::HideBanner(const std::string& adUnitId) {
   if (auto it = _banners.find(adUnitId); it != _banners.end()) it->second.visible = false;
+  UpdateBannerView();
+}
+
+void HouseAdSdk::UpdateBannerView() {
+  for (const auto& [unit, b] : _banners)
+    if (b.visible && b.loaded) return _bannerView.Show(b.width > 0 ? b.width : 720, b.position == BannerPosition::TopCenter);
+  _bannerView.Hide();
 }
 
 const HouseAdSdk::Banner* HouseAdSdk::FindBanner(const std::string& adUnitId) const {

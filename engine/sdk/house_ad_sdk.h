@@ -43,6 +43,7 @@ class HouseAdSdk final : public AdSdk, public WorldService {
   void SetBannerBackgroundColor(const std::string& adUnitId, Color color) override;
   void ShowBanner(const std::string& adUnitId) override;
   void HideBanner(const std::string& adUnitId) override;
+  float BannerHeight() const override { return HouseBannerView::kHeight; }
 
   // The full-screen ad on screen.
   struct Showing {
@@ -79,6 +80,8 @@ class HouseAdSdk final : public AdSdk, public WorldService {
   const std::vector<Request>& requests() const { return _requests; }
   // The panel object (in the persistent scene) once one was made; null before.
   GameObject* panel() const { return _panel.root(); }
+  // The banner's object once one was shown; null before.
+  GameObject* bannerView() const { return _bannerView.root(); }
 
  private:
   struct Slot {
@@ -96,6 +99,8 @@ class HouseAdSdk final : public AdSdk, public WorldService {
   // Draws the outcome of one load: nullopt for a fill, else the error.
   std::optional<AdError> DrawLoadOutcome();
   void StartBannerLoad(const std::string& adUnitId);
+  // Shows the banner view while some loaded banner is visible.
+  void UpdateBannerView();
   AdInfo Info(AdFormat format, const std::string& adUnitId) const;
 
   World& _world;
@@ -113,6 +118,7 @@ class HouseAdSdk final : public AdSdk, public WorldService {
   Pcg32 _random;
   double _lastRealtime = 0;
   HouseAdPanel _panel;
+  HouseBannerView _bannerView;
 };
 
 }  // namespace engine

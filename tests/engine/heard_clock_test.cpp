@@ -80,6 +80,19 @@ TEST(HeardClock, NeverRunsBackwardsAndHoldsUntilTheDeviceCatchesUp) {
   EXPECT_GE(b, a);
 }
 
+TEST(HeardClock, WaitsAtWhatTheDeviceHoldsWhileItsCallbacksStall) {
+  // Callbacks every buffer, then one 15 ms late, as a driver woken late on a busy machine does:
+  // the device plays nothing more than it holds, so the late report finds it where it stopped.
+  constexpr double kBuffer = 512.0 / 48000.0;
+  HeardClock clock;
+  clock.Sample(At(1.0, 0.0), 0.0);
+  clock.Sample(At(1.0 + kBuffer, kBuffer), kBuffer);
+  EXPECT_LE(clock.Sample(At(1.0 + kBuffer, kBuffer), kBuffer + kFrame), 1.0 + 2 * kBuffer);
+  clock.Sample(At(1.0 + 2 * kBuffer, 2 * kBuffer + 0.015), kBuffer + 2 * kFrame);
+  // Carried on at full speed through the stall it would be 12 ms ahead.
+  EXPECT_LT(std::abs(clock.lastErrorSeconds()), 0.004);
+}
+
 TEST(HeardClock, SmoothsAJitteryCallbackDevice) {
   // A device with 512-frame callbacks that run up to 2 ms late and always report one buffer held,
   // sampled at 60 fps. The raw position (last report carried on by the steady clock) jumps by the

@@ -55,6 +55,37 @@ TEST(WorldRenderer, BatchesRenderersByMeshAndBlendAndSkipsWhatCannotBeSeen) {
   EXPECT_EQ(first.color.z, 1.0f);
 }
 
+// Round meshes far enough away are drawn with the coarse mesh: 540x1080 at 60 degrees makes about
+// 935 pixels per unit at depth 1, so a unit sphere's outline would move by 0.4 px at depth ~40.
+TEST(WorldRenderer, RoundMeshesSmallOnScreenUseTheCoarseMesh) {
+  struct Case {
+    const char* mesh;
+    glm::vec3 scale;
+    float depth;
+    MeshId drawn;
+  } cases[] = {
+      {"sphere", glm::vec3(1), 20, MeshId::Sphere},
+      {"sphere", glm::vec3(1), 60, MeshId::CoarseSphere},
+      {"sphere", {0.2f, 3, 0.2f}, 60, MeshId::Sphere},  // tall: its outline is judged by its largest axis
+      {"cylinder", {0.2f, 3, 0.2f}, 20, MeshId::CoarseCylinder},  // thin: only its round section counts
+      {"cone", glm::vec3(1), 20, MeshId::Cone},
+      {"cone", glm::vec3(1), 60, MeshId::CoarseCone},
+      {"box", glm::vec3(1), 60, MeshId::Box},
+  };
+  for (const auto& c : cases) {
+    TestWorld tw;
+    auto& renderer = HeadlessRenderer(tw.world());
+    AddCamera("cam", {0, 0, 0});
+    auto* shape = AddShape("shape", c.mesh, {0, 0, c.depth});
+    shape->transform()->localScale = c.scale;
+    tw.Step();
+    const auto& frame = renderer.frame();
+    ASSERT_EQ(frame.batches.size(), 1u) << c.mesh << " at " << c.depth;
+    EXPECT_EQ(frame.batches[0].mesh, c.drawn) << c.mesh << " at " << c.depth;
+    EXPECT_EQ(renderer.lastCounts().triangles, engine::MeshLibrary::Get(c.drawn).triangleCount());
+  }
+}
+
 TEST(WorldRenderer, CamerasRenderInDepthOrderAndOnlyTheirLayers) {
   TestWorld tw;
   auto& renderer = HeadlessRenderer(tw.world());
