@@ -65,9 +65,21 @@ void AudioController::StartPlay() {
 
 void AudioController::StopPlay() {
   _delayAction.Kill();
+  _heldPlaying = false;
   if (AudioSource) AudioSource->Pause();
   StartAudioTime = false;
   AudioState = game::AudioState::Paused;
+}
+
+void AudioController::PausePlay() {
+  if (!AudioSource || !StartAudioTime || !AudioSource->isPlaying()) return;
+  AudioSource->Pause();
+  _heldPlaying = true;
+}
+
+void AudioController::ResumePlay() {
+  if (_heldPlaying && AudioSource) AudioSource->UnPause();
+  _heldPlaying = false;
 }
 
 void AudioController::BatchedUpdate() {

@@ -33,6 +33,10 @@ class AudioController : public GameplayChildBatch {
   void SetVolume(const GameMusicData::SongRange& songRange);
   void StartPlay();
   void StopPlay();
+  // Holds the song at the position last heard, and lets it go on from there; the clock follows
+  // the player, so it stands still in between.
+  void PausePlay();
+  void ResumePlay();
   bool IsLeadingIn() const { return _delayAction.IsActive(); }
 
   // Stepped by the gameplay controller, in the run's frame order.
@@ -42,6 +46,7 @@ class AudioController : public GameplayChildBatch {
   void StartPlayer();
 
   engine::Tween _delayAction;
+  bool _heldPlaying = false;
 };
 
 }  // namespace game

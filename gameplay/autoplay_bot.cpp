@@ -65,6 +65,12 @@ void AutoplayBot::Steer(GameplayController& c) {
     return;
   }
   if (c.GameplayState == GameplayState::None || !c.ArenaController || !c.ScoreController || !c.MainData) return;
+  if (c.IsPaused() && !c.IsResuming()) {
+    // The pause let go of the finger: lift it, and press again once the countdown runs.
+    if (_down && !_lifted) _input.FingerUp(_finger);
+    _lifted = _down;
+    return;
+  }
   const glm::vec2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
   const engine::Rect area = swipe->ScreenTouchArea();
   const glm::vec2 centre(area.x + area.width / 2, area.y + area.height / 2);

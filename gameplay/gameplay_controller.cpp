@@ -4,6 +4,8 @@
 #include "arena/arena_path_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/platform/app_lifecycle.h"
 #include "engine/prefs/preference_store.h"
 #include "framework/core/event_id.h"
 #include "framework/tween/value_tween_action.h"
@@ -148,6 +150,15 @@ void GameplayController::SetupEventDispatcher() {
   KivEventManager::StartListening(KivEventID::Gameplay_Die, this, &GameplayController::OnDie);
   KivEventManager::StartListening(KivEventID::Gameplay_End, this, &GameplayController::OnEnd);
   KivEventManager::StartListening(KivEventID::Gameplay_BackToHome, this, &GameplayController::OnBackToHome);
+  KivEventManager::StartListening(KivEventID::Gameplay_Pause, this, &GameplayController::OnPause);
+  KivEventManager::StartListening(KivEventID::Gameplay_Resume, this, &GameplayController::OnResume);
+  if (_lifecycleListener == 0) {
+    _lifecycle = &engine::World::Current()->Service<engine::AppLifecycle>();
+    _lifecycleListener = _lifecycle->AddListener([this](engine::AppEvent e) {
+      using engine::AppEvent;
+      if (e == AppEvent::FocusLost || e == AppEvent::Minimised || e == AppEvent::Background) OnApplicationPause(true);
+    });
+  }
 }
 
 // The run's frame, written once here rather than left to the order in which the template created
@@ -158,12 +169,14 @@ void GameplayController::SetupEventDispatcher() {
 //     the colour changes), then the value ramps;
 //  4. arena: every tile's life cycle by this frame's level time;
 //  5. player: the swipe's lateral report steers the character.
+// A paused run takes none of these steps; only its resume countdown runs, on real time.
 // A hop of the player is a tween: in the engine's tween step, which follows every update, it places
 // the character, then the camera and the map (UpdatePosition, UpdateCamera, UpdateIdlePath).
 void GameplayController::BatchedUpdate() {
   // Achievement counters and the like change on landings; during play they reach the file at
   // most once a second (and when the run stops), not on the frame of each landing.
   engine::PreferenceStore::FlushIfDue(engine::Time::realtimeSinceStartup());
+  if (_paused && !StepPause()) return;
   Step(AudioController);
   AdvanceLevelTime();
   Step(ActionController);
@@ -221,7 +234,72 @@ void GameplayController::StartPlay() {
   engine::PreferenceStore::DeferWrites(true);
 }
 
+bool GameplayController::CanPause() const {
+  return GameplayState == game::GameplayState::Initialize || GameplayState == game::GameplayState::Ready ||
+         GameplayState == game::GameplayState::Playing;
+}
+
+void GameplayController::Pause() {
+  if (!CanPause() || (_paused && _resumeLeft <= 0)) return;
+  _resumeLeft = 0;
+  if (!_paused) {
+    _paused = true;
+    // The time scale stops every tween of the run (the hop, the lead-in, the colour show) and the
+    // start countdown with it; the level clock follows the paused song.
+    _timeScaleBeforePause = engine::Time::timeScale();
+    engine::Time::SetTimeScale(0);
+    if (AudioController) AudioController->PausePlay();
+  }
+  if (SwipeController) SwipeController->SetSuspended(true);
+  // A player who pauses may not come back: what the run deferred goes to the file now.
+  engine::PreferenceStore::Flush();
+  KivEventManager::EmitEvent(KivEventID::Gameplay_PauseUI);
+}
+
+void GameplayController::Resume() {
+  if (!_paused || _resumeLeft > 0) return;
+  // Fingers put down during the countdown are ready to steer when it ends.
+  if (SwipeController) SwipeController->SetSuspended(false);
+  // Before the song has started there is no beat to catch again.
+  if (GameplayState != game::GameplayState::Playing) {
+    Unpause();
+    return;
+  }
+  _resumeLeft = kResumeCountdown;
+  KivEventManager::EmitEvent(KivEventID::Gameplay_ResumeTimerUI, Payload(_resumeLeft));
+}
+
+bool GameplayController::StepPause() {
+  if (_resumeLeft <= 0) return false;
+  _resumeLeft -= engine::Time::unscaledDeltaTime();
+  if (_resumeLeft > 0) {
+    KivEventManager::EmitEvent(KivEventID::Gameplay_ResumeTimerUI, Payload(_resumeLeft));
+    return false;
+  }
+  Unpause();
+  return true;
+}
+
+void GameplayController::Unpause() {
+  _paused = false;
+  _resumeLeft = 0;
+  RestoreTimeScale();
+  if (AudioController) AudioController->ResumePlay();
+  KivEventManager::EmitEvent(KivEventID::Gameplay_ResumeTimerUI, Payload(-1.0f));
+}
+
+void GameplayController::RestoreTimeScale() {
+  if (engine::Time::timeScale() == 0) engine::Time::SetTimeScale(_timeScaleBeforePause);
+}
+
+void GameplayController::OnApplicationPause(bool paused) {
+  if (paused) Pause();
+}
+
 void GameplayController::OnDestroy() {
+  if (_lifecycle) _lifecycle->RemoveListener(_lifecycleListener);
+  // A run left while paused gives the rest of the game its time back.
+  if (_paused) RestoreTimeScale();
   // A run left in any way writes out what it deferred.
   if (GameplayState == game::GameplayState::Playing) engine::PreferenceStore::DeferWrites(false);
   BatchedBehaviour::OnDestroy();
@@ -277,6 +355,9 @@ void GameplayController::GameEnd() {
 }
 
 void GameplayController::OnBackToHome(const Payload&) {
+  if (_paused) RestoreTimeScale();
+  _paused = false;
+  _resumeLeft = 0;
   DestroySwipe();
   _firstChangeColor.Kill();
   // A revive offer still pending would write the left run back into the status.

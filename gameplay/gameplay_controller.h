@@ -16,6 +16,10 @@
 #include "run/map_ids.h"
 #include "run/run_frame.h"
 
+namespace engine {
+class AppLifecycle;
+}
+
 namespace game {
 
 class ActionController;
@@ -73,6 +77,22 @@ class GameplayController : public BatchedBehaviour {
   void OnEnd(const Payload& payload);
   void OnBackToHome(const Payload& payload);
 
+  // Pause: the run stands still where it is (the time scale at 0, the song paused at the position
+  // last heard, no steering) until Resume, which counts down kResumeCountdown seconds of real time
+  // first when the song was playing. Only a run that has not ended can pause; pausing again during
+  // that countdown stops it. "Gameplay_PauseUI" announces each pause.
+  static constexpr float kResumeCountdown = 3;
+  bool CanPause() const;
+  bool IsPaused() const { return _paused; }
+  bool IsResuming() const { return _paused && _resumeLeft > 0; }
+  void Pause();
+  void Resume();
+  void OnPause(const Payload&) { Pause(); }
+  void OnResume(const Payload&) { Resume(); }
+  // The window lost focus or was minimised, or the app went to the background: a run pauses
+  // itself (and stays paused when it comes back; the player resumes it).
+  void OnApplicationPause(bool paused);
+
   void SetupFirstChangeColor();
   void SetupHighlightRange();
   void SetupTile();
@@ -96,9 +116,18 @@ class GameplayController : public BatchedBehaviour {
   void AdvanceLevelTime();
   void ApplyColor(MapColorID color);
   void DestroySwipe();
+  // The resume countdown's step; false while the run stays paused.
+  bool StepPause();
+  void Unpause();
+  void RestoreTimeScale();
 
   engine::Tween _firstChangeColor;
   mutable RunFrame _frame;
+  bool _paused = false;
+  float _resumeLeft = 0;
+  float _timeScaleBeforePause = 1;
+  engine::AppLifecycle* _lifecycle = nullptr;
+  int _lifecycleListener = 0;
 };
 
 }  // namespace game

@@ -148,7 +148,18 @@ void SwipeController::ReadStick() {
   _consolePosition = std::copysign(std::min(throwShare, 1.0f), raw) * kTargetLimit;
 }
 
+void SwipeController::SetSuspended(bool suspended) {
+  if (suspended && !_suspended) {
+    if (_multipleTouchController) _multipleTouchController->ReleaseAllTouch();
+    _currentTouch = nullptr;
+    _pointersOnArea.clear();
+    _pointerCount = 0;
+  }
+  _suspended = suspended;
+}
+
 void SwipeController::BatchedLateUpdate() {
+  if (_suspended) return;
   if (UseEventTrigger) TrackPointers();
   ReadKeys();
   ReadStick();

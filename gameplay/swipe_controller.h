@@ -46,6 +46,11 @@ class SwipeController : public GameplayChildBatch {
   void OnPointerDown() { ++_pointerCount; }
   void OnPointerUp() { --_pointerCount; }
 
+  // While suspended (a paused run) it reads no input; suspending lets go of the fingers it follows,
+  // as a drag cut off by the pause panel will never report its end here.
+  void SetSuspended(bool suspended);
+  bool IsSuspended() const { return _suspended; }
+
   // Moves the target directly (clamped), as a finger's drag would; for tools without fingers.
   void SetTargetPosition(float x);
   bool HasTarget() const { return !std::isnan(_consolePosition); }
@@ -86,6 +91,7 @@ class SwipeController : public GameplayChildBatch {
   float _sensitivity = kDefaultSensitivity;
   float _scale = 1;
   bool _scriptedTarget = false;
+  bool _suspended = false;
   bool _stickSteering = false;  // the stick was out of its dead zone last frame
   std::vector<int> _pointersOnArea;  // finger ids (-1 the mouse) that went down on the area
 };

@@ -11,6 +11,7 @@
 #include "framework/ui/base_ui_controller.h"
 #include "run/gameplay_status.h"
 #include "screens/ui_endgame.h"
+#include "screens/ui_pause.h"
 #include "screens/ui_revive.h"
 
 namespace game {
@@ -23,9 +24,12 @@ void UIGameplay::Initialize() {
   KivEventManager::StartListening(KivEventID::Gameplay_UpdateScoreUI, this, &UIGameplay::OnUpdateScore);
   KivEventManager::StartListening(KivEventID::Gameplay_ReviveUI, this, &UIGameplay::OnRevive);
   KivEventManager::StartListening(KivEventID::Gameplay_FinishUI, this, &UIGameplay::OnEnd);
+  KivEventManager::StartListening(KivEventID::Gameplay_PauseUI, this, &UIGameplay::OnPause);
+  KivEventManager::StartListening(KivEventID::Gameplay_ResumeTimerUI, this, &UIGameplay::OnResumeTimer);
 }
 
 void UIGameplay::ShowOther() {
+  _resumeCounting = false;
   if (ScoreText) ScoreText->text = std::to_string(GameplayStatus::CurrentScore);
   if (Timer) {
     Timer->gameObject()->SetActive(true);
@@ -67,6 +71,35 @@ void UIGameplay::OnEnd(const Payload&) {
 void UIGameplay::OnBackButtonClick() {
   // The click gate keeps a double tap from unloading twice.
   if (!CanClick()) return;
+  // The run answers at once with "Gameplay_PauseUI" when it can pause.
+  _pauseShown = false;
+  KivEventManager::EmitEvent(KivEventID::Gameplay_Pause);
+  if (!_pauseShown) LeaveRun();
+}
+
+void UIGameplay::OnPause(const Payload&) {
+  _pauseShown = true;
+  if (_resumeCounting && Timer) Timer->gameObject()->SetActive(false);
+  _resumeCounting = false;
+  if (!KivBaseUIController::IsScreenInTopStack<UIPause>()) KivBaseUIController::PushScreen<UIPause>();
+}
+
+void UIGameplay::OnResumeTimer(const Payload& payload) {
+  const float v = PayloadAs<float>(payload);
+  if (!Timer) return;
+  if (v < 0) {
+    // The start countdown may be showing in the same label: only this countdown's number goes.
+    if (_resumeCounting) Timer->gameObject()->SetActive(false);
+    _resumeCounting = false;
+    return;
+  }
+  _resumeCounting = true;
+  Timer->gameObject()->SetActive(true);
+  // 3, 2, 1: each number for the second that ends with it.
+  Timer->text = std::to_string(static_cast<int>(std::ceil(v)));
+}
+
+void UIGameplay::LeaveRun() {
   KivEventManager::EmitEvent(KivEventID::Gameplay_BackToHome);
   KivEventManager::EmitEvent(KivEventID::UI_BackgroundActive, Payload(true));
   SceneLoaderController::UnloadGameplayScene([] { KivBaseUIController::PopScreen(); });

@@ -8,6 +8,7 @@
 #include "framework/core/event_id.h"
 #include "framework/core/event_manager.h"
 #include "framework/core/game_initialize.h"
+#include "songs/audio_offset.h"
 #include "songs/game_preference_config.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void GamePreferences::LoadInAwake() {
   GameInitialize::LoadInAwake();
   CreateKivPref();
   SetMap();
+  AudioOffset::Apply();
 }
 
 void GamePreferences::CreateKivPref() {

@@ -11,6 +11,7 @@
 #include "framework/tween/tween_ui_alpha.h"
 #include "framework/tween/tween_ui_position.h"
 #include "screens/ui_gameplay.h"
+#include "screens/ui_pause.h"
 #include "screens/ui_revive.h"
 
 namespace game::content {
@@ -84,6 +85,26 @@ UIGameplay* BuildUIGameplay(engine::GameObject* parent) {
   // The arrows steer in a run: the focus must not wander onto the way out. The back key is that way.
   screen->BackButton->navigable = false;
   BuildDragHint(screen, root);
+  return screen;
+}
+
+UIPause* BuildUIPause(engine::GameObject* parent) {
+  auto* root = ui::Fill("UIPause", parent);
+  // The run stays in sight, dimmed, and no tap reaches its steering.
+  ui::Backdrop(root, engine::Color(0, 0, 0, 0.6f));
+  auto* screen = root->AddComponent<UIPause>();
+  screen->CanBackWhenShowing = true;
+  // The display stays under the panel, so resuming shows its countdown at once.
+  screen->HideOldUIWhenPush = false;
+  auto* card = ui::Centered("Card", root, {0.5f, 0.5f}, {0, 60}, {820, 900});
+  ui::StylePanel(ui::AddImage(card, ui::Colors().panel), ui::PanelStyle::Card);
+  ui::Label("Title", card, {0.5f, 1}, {0, -130}, {700, 140}, "PAUSED", 110)->color = ui::Colors().gold;
+  screen->ResumeButton =
+      ui::Button("ResumeButton", card, {0.5f, 1}, {0, -360}, {640, 170}, "RESUME", ui::ButtonStyle::Primary);
+  screen->RestartButton =
+      ui::Button("RestartButton", card, {0.5f, 1}, {0, -570}, {640, 140}, "RESTART", ui::ButtonStyle::Secondary);
+  screen->HomeButton =
+      ui::Button("HomeButton", card, {0.5f, 1}, {0, -750}, {640, 140}, "HOME", ui::ButtonStyle::Secondary);
   return screen;
 }
 

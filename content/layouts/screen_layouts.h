@@ -8,6 +8,7 @@ class FirstLoading;
 class SongEndgame;
 class UIEndgame;
 class UIGameplay;
+class UIPause;
 class UILoading;
 class UIRevive;
 class UIAchievement;
@@ -21,6 +22,7 @@ namespace game::content {
 FirstLoading* BuildFirstLoading(engine::GameObject* parent);
 UILoading* BuildUILoading(engine::GameObject* parent);
 UIGameplay* BuildUIGameplay(engine::GameObject* parent);
+UIPause* BuildUIPause(engine::GameObject* parent);
 UIRevive* BuildUIRevive(engine::GameObject* parent);
 UIEndgame* BuildUIEndgame(engine::GameObject* parent);
 UISetting* BuildUISetting(engine::GameObject* parent);

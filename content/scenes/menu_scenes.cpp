@@ -21,6 +21,7 @@
 #include "screens/ui_endgame.h"
 #include "screens/ui_gameplay.h"
 #include "screens/ui_loading.h"
+#include "screens/ui_pause.h"
 #include "screens/ui_revive.h"
 #include "screens/ui_achievement.h"
 #include "screens/ui_reward.h"
@@ -71,6 +72,7 @@ void RegisterMainScene() {
     std::vector<KivBaseUI*> screens = {home,
                                        BuildUILoading(canvas),
                                        BuildUIGameplay(canvas),
+                                       BuildUIPause(canvas),
                                        BuildUIRevive(canvas),
                                        BuildUIEndgame(canvas),
                                        BuildUISetting(canvas),

@@ -36,6 +36,11 @@ bool Input::GetMouseButtonUp(int button) {
   return s && s->mouseUp(button);
 }
 
+bool Input::pauseKeyDown() {
+  const InputSystem* s = InputSystem::Current();
+  return s && s->pauseKeyDown();
+}
+
 bool Input::backKeyDown() {
   InputSystem* s = InputSystem::Current();
   return s && s->backKeyDown();

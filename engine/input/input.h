@@ -34,6 +34,8 @@ class Input {
   static bool GetMouseButtonUp(int button);    // went up this frame
   // The back key (Escape, Android back) was pressed this frame.
   static bool backKeyDown();
+  // The pause key (P, Pause) was pressed this frame.
+  static bool pauseKeyDown();
 
   // Held this frame (a press within one frame counts as held for that frame).
   static bool GetKey(KeyCode key);

@@ -29,6 +29,7 @@ enum class InputEventKind {
   MouseButtonDown,
   MouseButtonUp,
   BackKey,  // Escape, or the Android back key
+  PauseKey,  // P or the Pause key (a controller's Start may send it too)
   KeyDown,  // id: the KeyCode
   KeyUp,
   Screen,   // size (in position) and safe area changed

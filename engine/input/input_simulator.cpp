@@ -61,6 +61,7 @@ void InputSimulator::MouseMove(glm::vec2 position) {
 void InputSimulator::MouseDown(int button) { Push(InputEventKind::MouseButtonDown, button, _mouse); }
 void InputSimulator::MouseUp(int button) { Push(InputEventKind::MouseButtonUp, button, _mouse); }
 void InputSimulator::PressBack() { Push(InputEventKind::BackKey, 0, _mouse); }
+void InputSimulator::PressPause() { Push(InputEventKind::PauseKey, 0, _mouse); }
 
 void InputSimulator::KeyDown(KeyCode key) { Push(InputEventKind::KeyDown, static_cast<int>(key), _mouse); }
 

@@ -24,6 +24,7 @@ class InputSimulator final : public InputBackend {
   void MouseDown(int button = 0);  // at the mouse position
   void MouseUp(int button = 0);
   void PressBack();
+  void PressPause();
   void KeyDown(KeyCode key);
   void KeyUp(KeyCode key);
   void PadButtonDown(PadButton button);

@@ -81,6 +81,7 @@ void InputSystem::Update() {
   for (Button& k : _keys) k.down = k.up = false;
   for (Button& k : _padButtons) k.down = k.up = false;
   _backKey = false;
+  _pauseKey = false;
   _padRemoved = false;
 
   // The events that waited come first, then the new ones.
@@ -166,6 +167,9 @@ bool InputSystem::Apply(const InputEvent& e) {
       return ApplyPad(e);
     case InputEventKind::BackKey:
       _backKey = true;
+      return true;
+    case InputEventKind::PauseKey:
+      _pauseKey = true;
       return true;
     case InputEventKind::Screen:
       _screenSize = e.position;

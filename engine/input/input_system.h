@@ -35,6 +35,7 @@ class InputSystem final : public WorldService {
   bool mouseDown(int b) const { return Valid(b) && _mouse[b].down; }
   bool mouseUp(int b) const { return Valid(b) && _mouse[b].up; }
   bool backKeyDown() const { return _backKey; }
+  bool pauseKeyDown() const { return _pauseKey; }
   bool keyHeld(KeyCode k) const { return _keys[static_cast<int>(k)].held; }
   bool keyDown(KeyCode k) const { return _keys[static_cast<int>(k)].down; }
   bool padHeld(PadButton b) const { return _padButtons[static_cast<int>(b)].held; }
@@ -76,6 +77,7 @@ class InputSystem final : public WorldService {
   std::array<Button, kMouseButtons> _mouse{};
   glm::vec2 _mousePosition{0.0f};
   bool _backKey = false;
+  bool _pauseKey = false;
   glm::vec2 _screenSize{kDefaultWidth, kDefaultHeight};
   Rect _safeArea{0, 0, kDefaultWidth, kDefaultHeight};
 };

@@ -186,6 +186,10 @@ void SdlInputBackend::HandleEvent(const SDL_Event& e) {
         if (!e.key.repeat) Push(InputEventKind::BackKey, 0, glm::vec2(0.0f), ticks);
         return;
       }
+      if (down && (e.key.keysym.sym == SDLK_p || e.key.keysym.sym == SDLK_PAUSE)) {
+        if (!e.key.repeat) Push(InputEventKind::PauseKey, 0, glm::vec2(0.0f), ticks);
+        return;
+      }
       const int key = Steering(e.key.keysym.scancode);
       if (key < 0 || (down && e.key.repeat)) return;
       Push(down ? InputEventKind::KeyDown : InputEventKind::KeyUp, key, glm::vec2(0.0f), ticks);

@@ -26,6 +26,12 @@ inline constexpr std::string_view Gameplay_FinishUI = "Gameplay_FinishUI";
 inline constexpr std::string_view Gameplay_BackToHome = "Gameplay_BackToHome";
 inline constexpr std::string_view Gameplay_Die = "Gameplay_Die";
 inline constexpr std::string_view Gameplay_End = "Gameplay_End";
+// Pausing a run: a request (the display's back button, the back or pause key), the panel's cue, the
+// resume countdown (seconds left, -1 when play goes on) and the resume request.
+inline constexpr std::string_view Gameplay_Pause = "Gameplay_Pause";
+inline constexpr std::string_view Gameplay_PauseUI = "Gameplay_PauseUI";
+inline constexpr std::string_view Gameplay_ResumeTimerUI = "Gameplay_ResumeTimerUI";
+inline constexpr std::string_view Gameplay_Resume = "Gameplay_Resume";
 inline constexpr std::string_view Achievement_Update = "Achievement_Update";
 inline constexpr std::string_view UI_BackgroundChange = "UI_BackgroundChange";
 inline constexpr std::string_view UI_BackgroundActive = "UI_BackgroundActive";

@@ -39,8 +39,9 @@ class KivBaseUI : public engine::Behaviour {
   // The back key while this screen is on top and CanBackWhenShowing: pops it. A screen whose
   // way back is more than a pop (leaving a run) does that instead.
   virtual void OnBackKey();
-  // A game controller's Start while this screen is on top (and not the bottom one).
-  virtual void OnStartKey() {}
+  // The pause key (P, Pause) or a game controller's Start while this screen is on top (and not
+  // the bottom one): nothing, unless the screen has something to pause or resume.
+  virtual void OnPauseKey() {}
 
   // Sets SafePanel's anchors to the screen's safe area; leaves them when the area is unusable.
   void FitSafeArea();

@@ -84,14 +84,14 @@ void KivBaseUIController::PopAllScreen() {
 void KivBaseUIController::BatchedUpdate() {
   if (!IsLiveInstance() || UIStack.size() < 2) return;
   const bool back = engine::Input::backKeyDown();
-  const bool start = engine::Input::GetPadButtonDown(engine::PadButton::Start);
-  if (!back && !start) return;
+  const bool pause = engine::Input::pauseKeyDown() || engine::Input::GetPadButtonDown(engine::PadButton::Start);
+  if (!back && !pause) return;
   KivBaseUI* top = UIStack.back().Get();
   if (!top) return;
   if (back && top->CanBackWhenShowing)
     top->OnBackKey();
-  else if (start)
-    top->OnStartKey();
+  else if (pause)
+    top->OnPauseKey();
 }
 
 }  // namespace game

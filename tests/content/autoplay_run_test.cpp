@@ -9,6 +9,9 @@
 #include "engine/input/input_simulator.h"
 #include "framework/core/event_id.h"
 #include "framework/core/event_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/time.h"
+#include "gameplay/audio_controller.h"
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/gameplay_scene_controller.h"
 #include "gameplay/player_controller.h"
@@ -154,4 +157,80 @@ TEST_F(AutoplayRunTest, ASloppyRunThatDiesResumesFromTheLastTileLandedWithItsSco
   EXPECT_GT(r.cool, 0);
   EXPECT_GE(r.score, runs.back().score);
   EXPECT_EQ(r.landed, r.perfect + r.great + r.cool);
+}
+
+namespace {
+
+// A silent clip as long as the level, so the run follows a playing song rather than a frame clock.
+std::shared_ptr<engine::AudioClip> QuietClip(float seconds) {
+  constexpr int kRate = 8000;
+  std::vector<float> samples(static_cast<size_t>(seconds * kRate), 0.0f);
+  return std::make_shared<engine::AudioClip>("quiet", kRate, 1, std::move(samples));
+}
+
+}  // namespace
+
+// Paused for two seconds mid-song (plus the countdown), the run judges every landing as the same
+// run played straight through, and the level clock goes on from where the song stopped.
+TEST_F(AutoplayRunTest, APauseMidRunKeepsTheJudgementsAndTheSongWhereItStopped) {
+  auto raw = UseLevel(30, 3);
+  SongController::PlayingSong->ClipDemo = QuietClip(40);
+  const AutoplayResult straight = AutoplayRun::Play(tw.world(), input, {});
+  ASSERT_TRUE(straight.error.empty()) << straight.error;
+  ASSERT_TRUE(straight.finished);
+
+  GameplayStatus::Reset();
+  KivRandom::SetSeed(5);
+  GameplayController* run = nullptr;
+  enum class Phase { Before, Paused, Counting, After } phase = Phase::Before;
+  float stoppedAt = 0, songAt = 0, worstAfter = 0;
+  int frames = 0;
+  AutoplayOptions options;
+  options.onRunSetUp = [&](GameplayController& c) { run = &c; };
+  options.frame = [&] {
+    tw.Step(1.0 / 60);
+    if (!run) return true;  // still loading
+    const float song = run->AudioController->AudioSource->time();
+    switch (phase) {
+      case Phase::Before:
+        if (run->GameplayState == GameplayState::Playing && run->PlayingTime > 10) {
+          run->Pause();
+          phase = Phase::Paused;
+          stoppedAt = run->PlayingTime;
+          songAt = song;
+          frames = 0;
+        }
+        break;
+      case Phase::Paused:
+      case Phase::Counting:
+        EXPECT_EQ(run->PlayingTime, stoppedAt) << "frame " << frames << " of the pause";
+        EXPECT_EQ(song, songAt) << "frame " << frames << " of the pause";
+        if (++frames == 120 && phase == Phase::Paused) {
+          run->Resume();
+          phase = Phase::Counting;
+        }
+        if (!run->IsPaused()) {
+          EXPECT_NEAR(frames - 120, GameplayController::kResumeCountdown * 60, 1.0) << "the countdown's length";
+          phase = Phase::After;
+          frames = 0;
+        }
+        break;
+      case Phase::After:
+        // The null device hears each block as it renders it: the song moves on from the next frame.
+        if (++frames < 300)
+          worstAfter = std::max(worstAfter, std::abs(run->PlayingTime - (stoppedAt + frames / 60.0f)));
+        break;
+    }
+    return true;
+  };
+  const AutoplayResult paused = AutoplayRun::Play(tw.world(), input, options);
+  ASSERT_TRUE(paused.error.empty()) << paused.error;
+  ASSERT_EQ(phase, Phase::After);
+  std::printf("after the resume the level clock kept to the song within %.3f ms\n", worstAfter * 1000);
+  EXPECT_LT(worstAfter, 0.001f);
+  EXPECT_TRUE(paused.finished);
+  EXPECT_EQ(paused.perfect, straight.perfect);
+  EXPECT_EQ(paused.perfect, paused.tiles);
+  EXPECT_EQ(paused.score, straight.score);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }

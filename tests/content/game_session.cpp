@@ -182,6 +182,11 @@ void GameSession::StartRunAndMiss() {
   ASSERT_TRUE(StepUntil([&] { return TopScreen() == "UIRevive"; }, 10)) << "no revive offer";
 }
 
+bool GameSession::LeaveRun() {
+  if (!Tap("UIGameplay/BackButton")) return false;
+  return TopScreen() != "UIPause" || Tap(FindWidget({"UIPause/", "/HomeButton"}));
+}
+
 void GameSession::ReachEndgame() {
   StartRunAndMiss();
   ASSERT_TRUE(StepUntil([&] { return TopScreen() == "UIEndgame"; }, 8));

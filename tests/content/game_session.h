@@ -61,6 +61,9 @@ class GameSession {
   // After the countdown a touch starts the run; the finger then drags to the screen's edge and
   // stays there, off the path, until the character misses a tile and the revive screen shows.
   void StartRunAndMiss();
+  // From the run's display: the back button pauses the run, and the pause panel's Home leaves it.
+  // False when a button to tap was not shown.
+  bool LeaveRun();
   // From the run's display: a miss, the revive countdown left to run out, the end-game screen
   // with its buttons revealed.
   void ReachEndgame();

@@ -1,5 +1,6 @@
 // The whole game played with the keyboard alone, headless: the first launch's run, home, a
-// secondary screen, a song's run and back, every step by arrows, Enter and Escape.
+// secondary screen, a song's run and back (through the pause panel), every step by arrows, Enter
+// and Escape.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,7 +54,8 @@ TEST(KeyboardWalk, HomeASecondaryScreenARunAndBackWithKeysAlone) {
   GameSession game(data.path(), {1080, 2160}, {{"adsLoadDelaySeconds", "60"}});
   Keys keys{game};
 
-  // The first launch goes straight into a run: Enter starts it, Escape leaves it.
+  // The first launch goes straight into a run: Enter starts it, Escape pauses it, and the pause
+  // panel's Home leaves it.
   ASSERT_TRUE(keys.Top("UIGameplay", 10));
   game.StepSeconds(4);
   EXPECT_FALSE(RunStarted(game));
@@ -61,6 +63,9 @@ TEST(KeyboardWalk, HomeASecondaryScreenARunAndBackWithKeysAlone) {
   EXPECT_TRUE(RunStarted(game));
   EXPECT_EQ(keys.Focus(), "") << "nothing in a run takes the focus: the arrows steer";
   keys.Back();
+  ASSERT_TRUE(keys.Top("UIPause", 2));
+  ASSERT_TRUE(keys.PressUntil(KeyCode::DownArrow, "UIPause/Card/HomeButton")) << keys.Focus();
+  keys.Press(KeyCode::Return);
   ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Run(); }, 5));
 
   // The keys were in use: the focus shows at once, on the selected song's play button.
@@ -84,7 +89,7 @@ TEST(KeyboardWalk, HomeASecondaryScreenARunAndBackWithKeysAlone) {
   keys.Back();
   ASSERT_TRUE(keys.Top("UIHome", 3));
 
-  // Down to the song again and into its run; Enter starts it, Escape comes home.
+  // Down to the song again and into its run; Enter starts it, Escape and the panel's Home come home.
   ASSERT_TRUE(keys.PressUntil(KeyCode::DownArrow, "Song Neon Skyline/Content/PlayButton")) << keys.Focus();
   const std::string play = keys.Focus();
   keys.Press(KeyCode::Return);
@@ -95,5 +100,8 @@ TEST(KeyboardWalk, HomeASecondaryScreenARunAndBackWithKeysAlone) {
   keys.Press(KeyCode::Return);
   EXPECT_TRUE(RunStarted(game));
   keys.Back();
+  ASSERT_TRUE(keys.Top("UIPause", 2));
+  ASSERT_TRUE(keys.PressUntil(KeyCode::DownArrow, "UIPause/Card/HomeButton")) << keys.Focus();
+  keys.Press(KeyCode::Return);
   ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Run(); }, 5));
 }

@@ -116,7 +116,7 @@ TEST(MenuFaults, WithoutTheSongServerBuiltInSongsPlayAndDownloadableOnesFailClea
   ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay"; }, 5));
   EXPECT_TRUE(game.Run());
   game.StepSeconds(1);
-  ASSERT_TRUE(game.Tap("UIGameplay/BackButton"));
+  ASSERT_TRUE(game.LeaveRun());
   ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Run(); }, 5));
   game.StepSeconds(1);
   PlaySong(game, "Glass Tide");
@@ -233,12 +233,16 @@ TEST(MenuFaults, ASlowSongServerKeepsTheLoadingScreenDrawnWithItsBarRising) {
   EXPECT_TRUE(loading->LoadingProgress->gameObject()->activeInHierarchy());
 }
 
-TEST(MenuFaults, TheBackKeyInARunLeavesItAsTheBackButtonDoes) {
+TEST(MenuFaults, TheBackKeyInARunPausesItAsTheBackButtonDoesAndHomeLeavesIt) {
   tt::test::TempDir data;
   GameSession game(data.path());
   ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay" && game.Run(); }, 10));
+  game.CloseAdIfShown();
   game.StepSeconds(1);
   game.input().PressBack();
+  game.StepSeconds(0.6);
+  ASSERT_EQ(game.TopScreen(), "UIPause");
+  ASSERT_TRUE(game.Tap(game.FindWidget({"UIPause/", "/HomeButton"})));
   ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Run(); }, 5));
   EXPECT_EQ(game.Screens(), std::vector<std::string>{"UIHome"});
 }

@@ -117,7 +117,7 @@ TEST(MenuLoop, FirstLaunchRunsAtOnceThenReviveEndgameHomeAndTheSecondLaunchShows
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.Run()->RawData, glassTide->RawDataSong);
     game.CloseAdIfShown();
-    ASSERT_TRUE(game.Tap("UIGameplay/BackButton"));
+    ASSERT_TRUE(game.LeaveRun());
     ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome" && !game.Run(); }, 5));
   }
   {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The menus in a real window under Xvfb, driven as a player would: xdotool clicks widgets found
-# by their paths in --ui-tree. The first launch's run goes back home through its back button; the
-# home screen's focused song plays and comes back the same way; Escape on the home screen quits.
+# by their paths in --ui-tree. The first launch's run goes back home through its back button and
+# the pause panel's Home; the home screen's focused song plays and comes back the same way; Escape
+# on the home screen quits.
 set -u
 bin="$1"
 fail() { echo "FAIL: $*"; [ -n "${log:-}" ] && tail -30 "$log"; [ -n "${data:-}" ] && tail -5 "$data/err"; exit 1; }
@@ -60,10 +61,11 @@ wait_log() {
   fail "no '$1' in the log"
 }
 
-# The first launch: straight into a run, then back home by the back button.
+# The first launch: straight into a run, then back home by the back button and the pause panel.
 wait_log "ui: show UIGameplay" 15
 click "UIGameplay/BackButton" UIGameplay 5
 wait_log "ui: click UIGameplay/BackButton" 5
+click "UIPause/Card/HomeButton" UIPause 5
 wait_log "ui: show UIHome" 5
 # The home screen's focused song into a run and back.
 sleep 1
@@ -72,6 +74,7 @@ wait_log "ui: show UILoading" 5
 for _ in $(seq 200); do [ "$(grep -cx 'ui: show UIGameplay' "$log")" -ge 2 ] && break; sleep 0.05; done
 [ "$(grep -cx 'ui: show UIGameplay' "$log")" -ge 2 ] || fail "the song's run did not start"
 click "UIGameplay/BackButton" UIGameplay 5
+click "UIPause/Card/HomeButton" UIPause 5
 for _ in $(seq 100); do [ "$(grep -cx 'ui: show UIHome' "$log")" -ge 3 ] && break; sleep 0.05; done
 [ "$(grep -cx 'ui: show UIHome' "$log")" -ge 3 ] || fail "not back home after the second run"
 
