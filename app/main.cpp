@@ -82,7 +82,7 @@ static void PrintHelp() {
       "  --render-test    show a small fixed scene that exercises the renderer\n"
       "  --sample NAME    show a page of the game's look instead: 'theme' (type, panels,\n"
       "                   buttons, icons) or 'characters' (the five, idling)\n"
-      "  --print-steering print a line a frame: the run's state, level time and the\n"
+      "  --print-steering print a line a frame: the run's state (or paused), level time and the\n"
       "                   character's lateral position\n"
       "  --data-dir DIR   the persistent data folder (default $XDG_DATA_HOME/tempotrail;\n"
       "                   also TEMPOTRAIL_DATA_DIR)\n"
