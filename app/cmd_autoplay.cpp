@@ -25,6 +25,9 @@
 #include "engine/core/world.h"
 #include "engine/fs/file_system.h"
 #include "engine/input/input_simulator.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/browser_page.h"
+#endif
 #include "engine/prefs/preference_store.h"
 #include "flow/autoplay_run.h"
 #include "flow/game_launch.h"
@@ -157,7 +160,11 @@ bool TickUntil(engine::World& world, Pred done, double maxSeconds) {
     if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > maxSeconds) return false;
     world.Tick(kStep);
     // Packages open and download on worker threads: give them the time the frames stand for.
+#ifdef __EMSCRIPTEN__
+    engine::web::Yield(1);  // in the page the downloads move only while the browser runs
+#else
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+#endif
   }
   return true;
 }

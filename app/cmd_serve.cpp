@@ -1,4 +1,6 @@
-// `tempotrail serve DIR [--port P] [--host H]`: the song server, until Ctrl+C or SIGTERM.
+// `tempotrail serve DIR [--port P] [--host H] [--web BUILD]`: the song server, until Ctrl+C or
+// SIGTERM; with --web it also serves the web build (scripts/web), so the page and the songs it
+// downloads share one origin.
 #include <pthread.h>
 #include <signal.h>
 
@@ -12,15 +14,15 @@
 namespace app {
 
 int RunServe(const Args& args) {
-  std::string dir, host = "127.0.0.1";
+  std::string dir, web, host = "127.0.0.1";
   long long port = 8765;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--port" || a == "--host") {
+    if (a == "--port" || a == "--host" || a == "--web") {
       if (i + 1 >= args.size()) return UsageError("option '" + a + "' needs a value");
       const std::string& value = args[++i];
-      if (a == "--host") {
-        host = value;
+      if (a == "--host" || a == "--web") {
+        (a == "--host" ? host : web) = value;
         continue;
       }
       auto p = ParseInteger(value);
@@ -37,6 +39,8 @@ int RunServe(const Args& args) {
   if (dir.empty()) return UsageError("serve needs the folder of song packages");
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) return UsageError("'" + dir + "' is not a folder");
+  if (!web.empty() && !std::filesystem::is_regular_file(std::filesystem::path(web) / "index.html", ec))
+    return UsageError("'" + web + "' holds no web build (no index.html): run scripts/web");
 
   // Stop on Ctrl+C or SIGTERM: the signals are taken by a thread of their own, as a signal handler
   // may not stop the server safely.
@@ -52,6 +56,7 @@ int RunServe(const Args& args) {
     std::printf("serve: %s\n", line.c_str());
     std::fflush(stdout);
   });
+  if (!web.empty()) server.ServeWebBuild(web);
   std::string error;
   int bound = server.Bind(host, static_cast<int>(port), error);
   if (bound < 0) {

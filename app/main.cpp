@@ -11,6 +11,9 @@
 #include "engine/core/json_text.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/browser_page.h"
+#endif
 
 namespace app {
 
@@ -21,8 +24,10 @@ const std::vector<Command>& Commands() {
        "autoplay (--song ID | --package PATH | --onset FILE) [--skill perfect|sloppy] [--revives N] [--seed N]"
        " [--json] [--realtime] [--window [--size WxH] [--stats] [--screenshot PATH [--at SECONDS]]]",
        "play one run with a bot that steers through simulated drags", RunAutoplay},
-      {"serve", "serve DIR [--port P] [--host 127.0.0.1]", "serve the song packages of DIR over HTTP", RunServe},
+#ifndef __EMSCRIPTEN__  // a page neither serves nor imports
+      {"serve", "serve DIR [--port P] [--host 127.0.0.1] [--web BUILD]", "serve the song packages of DIR (and the web build) over HTTP", RunServe},
       {"import", "import FILE... [--out DIR] [--name TITLE] [--author NAME] [--json]", "turn audio files into songs of your own library", RunImport},
+#endif
   };
   return commands;
 }
@@ -95,7 +100,7 @@ static void PrintHelp() {
 
 }  // namespace app
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   game::content::RegisterScenes();
   app::Args args(argv + 1, argv + argc);
   if (!args.empty()) {
@@ -111,4 +116,12 @@ int main(int argc, char** argv) {
       if (args[0] == c.name) return c.run(app::Args(args.begin() + 1, args.end()));
   }
   return app::RunGame(args);
+}
+
+int main(int argc, char** argv) {
+  const int code = Run(argc, argv);
+#ifdef __EMSCRIPTEN__
+  engine::web::ReportExit(code);
+#endif
+  return code;
 }

@@ -14,6 +14,9 @@
 #include "engine/input/sdl_input_backend.h"
 #include "engine/platform/sdl_app_events.h"
 #include "engine/prefs/preference_store.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/browser_page.h"
+#endif
 #include "engine/present/world_renderer.h"
 #include "engine/render/gles3_render_backend.h"
 #include "gameplay/gameplay_controller.h"
@@ -64,6 +67,10 @@ std::unique_ptr<WindowLoop> WindowLoop::Open(std::optional<glm::ivec2> size) {
   window->AddListener([](const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::PreferenceStore::Flush();
   });
+#ifdef __EMSCRIPTEN__
+  // A hidden page runs no frames to see that event in: it is saved from the page's own event.
+  engine::web::OnHidden([] { engine::PreferenceStore::Flush(); });
+#endif
   loop->_window = std::move(window);
   loop->_rumble = engine::ControllerRumble::Install(*loop->_window);
   loop->_backend = std::move(backend);

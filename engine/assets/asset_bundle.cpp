@@ -85,7 +85,7 @@ class BundleJobs : public WorldService {
   void Run(std::function<void(BundleJob&)> work, std::function<void(float)> onProgress, std::function<void()> onDone) {
     auto job = std::make_shared<BundleJob>();
     Item item{job, {}, std::move(onProgress), std::move(onDone)};
-    item.thread = std::thread([job, work = std::move(work)] {
+    auto run = [job, work = std::move(work)] {
       try {
         work(*job);
       } catch (const std::exception& e) {
@@ -93,7 +93,12 @@ class BundleJobs : public WorldService {
         Log::Error(std::string("Package worker failed: ") + e.what());
       }
       job->done.store(true, std::memory_order_release);
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    run();  // no worker threads in the page: the work runs now and completes at the next async step
+#else
+    item.thread = std::thread(std::move(run));
+#endif
     _items.push_back(std::move(item));
   }
 
@@ -124,6 +129,7 @@ class BundleJobs : public WorldService {
     std::thread thread;
     std::function<void(float)> onProgress;
     std::function<void()> onDone;
+    bool finished = false;
   };
 
   void Poll() {
@@ -136,13 +142,14 @@ class BundleJobs : public WorldService {
     for (size_t i = 0; i < n; ++i) {
       Item& item = _items[i];
       if (item.job->done.load(std::memory_order_acquire)) {
-        item.thread.join();
+        if (item.thread.joinable()) item.thread.join();
+        item.finished = true;
         finished.push_back(std::move(item.onDone));
       } else {
         item.onProgress(item.job->progress.load());
       }
     }
-    _items.erase(std::remove_if(_items.begin(), _items.begin() + n, [](const Item& it) { return !it.thread.joinable(); }),
+    _items.erase(std::remove_if(_items.begin(), _items.begin() + n, [](const Item& it) { return it.finished; }),
                  _items.begin() + n);
     for (auto& fn : finished) fn();
   }

@@ -17,8 +17,13 @@ AudioFormat DetectAudioFormat(std::string_view bytes);
 // Reads only the headers: true when bytes look decodable; otherwise error says why.
 bool ProbeAudio(std::string_view bytes, std::string& error);
 
-// Sounds longer than this are streamed rather than decoded in full.
+// Sounds longer than this are streamed rather than decoded in full. The page has no worker threads
+// to stream on, so there every sound is decoded in full.
+#ifdef __EMSCRIPTEN__
+constexpr double kStreamAboveSeconds = 1e9;
+#else
 constexpr double kStreamAboveSeconds = 10.0;
+#endif
 
 // A clip of the encoded bytes: Ogg Vorbis longer than kStreamAboveSeconds is streamed (the clip
 // keeps bytes and decodes as it plays), anything else is decoded in full as DecodeAudio does.

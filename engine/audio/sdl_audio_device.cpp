@@ -23,6 +23,9 @@ void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 class QuietAlsa {
  public:
+#ifdef __EMSCRIPTEN__
+  QuietAlsa() {}  // the page's sound is Web Audio: no ALSA, and no libraries to load
+#else
   QuietAlsa() {
     _library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
     if (!_library) _library = dlopen("libasound.so.2", RTLD_LAZY);
@@ -33,6 +36,7 @@ class QuietAlsa {
     if (_set) _set(nullptr);  // libasound's own handler again
     if (_library) dlclose(_library);
   }
+#endif
   QuietAlsa(const QuietAlsa&) = delete;
   QuietAlsa& operator=(const QuietAlsa&) = delete;
 

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+#if TT_ROUTINE_TAIL_CALLS
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
@@ -19,6 +20,16 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
   }
   return std::noop_coroutine();
 }
+#else
+void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+  promise_type& p = h.promise();
+  if (!p.continuation || !p.state || p.state->cancelled) return;
+  p.state->leaf = p.continuation;
+  // Finished within the parent's co_await: the parent goes on when that returns. Finished later,
+  // resumed by the scheduler: the parent goes on from here. h may be gone once it has.
+  if (!p.runningInline) p.continuation.resume();
+}
+#endif
 
 void Routine::promise_type::unhandled_exception() {
   std::string what = "unknown error";
@@ -32,6 +43,7 @@ void Routine::promise_type::unhandled_exception() {
   if (state) state->cancelled = true;
 }
 
+#if TT_ROUTINE_TAIL_CALLS
 std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
   RoutineState* state = parent.promise().state;
   child.promise().state = state;
@@ -39,6 +51,20 @@ std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept 
   if (state) state->leaf = child;
   return child;
 }
+#else
+bool Routine::Awaiter::await_suspend(Handle parent) noexcept {
+  RoutineState* state = parent.promise().state;
+  child.promise().state = state;
+  child.promise().continuation = parent;
+  if (state) state->leaf = child;
+  child.promise().runningInline = true;
+  child.resume();
+  // Done: the parent goes on at once, unless an error stopped the routine (then it stays put).
+  if (child.done()) return state && state->cancelled;
+  child.promise().runningInline = false;
+  return true;
+}
+#endif
 
 void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
   if (RoutineState* state = h.promise().state) state->wait = std::move(wait);

@@ -36,17 +36,34 @@ struct RoutineWait {
   std::function<bool()> predicate;
 };
 
+// A nested routine takes over from the one awaiting it by symmetric transfer, which compiles to
+// tail calls. WebAssembly in the page has no tail calls to give (nor does the loop-keeping
+// transform of the web build take them), so there the routines resume each other by plain calls.
+#ifndef TT_ROUTINE_TAIL_CALLS
+#ifdef __EMSCRIPTEN__
+#define TT_ROUTINE_TAIL_CALLS 0
+#else
+#define TT_ROUTINE_TAIL_CALLS 1
+#endif
+#endif
+
 class Routine {
  public:
+#if TT_ROUTINE_TAIL_CALLS
+  using Transfer = std::coroutine_handle<>;
+#else
+  using Transfer = void;
+#endif
   struct promise_type {
     RoutineState* state = nullptr;
     std::coroutine_handle<> continuation;  // the routine that awaits this one, if any
+    bool runningInline = false;  // without tail calls: run by the awaiting routine's co_await
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      Transfer await_suspend(std::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -74,7 +91,11 @@ class Routine {
   struct Awaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
+#if TT_ROUTINE_TAIL_CALLS
     std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+#else
+    bool await_suspend(Handle parent) noexcept;  // false: the child is done, the parent goes on
+#endif
     void await_resume() const noexcept {}
   };
   Awaiter operator co_await() & noexcept { return {_handle}; }

@@ -9,6 +9,9 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/browser_page.h"
+#endif
 #include "engine/core/resources.h"
 
 namespace engine {
@@ -63,6 +66,9 @@ void SyncFolderOf(const fs::path& path) {
     ::fsync(dir);
     ::close(dir);
   }
+#ifdef __EMSCRIPTEN__
+  web::PersistSoon();  // in the browser a file is kept only once the folder is synced
+#endif
 }
 
 // The PID of a temporary's writer, from ".NAME.tmpPID-N"; 0 when the name is not one.
@@ -187,6 +193,9 @@ std::optional<std::string> FileSystem::ReadAllBytes(const fs::path& path) { retu
 bool FileSystem::Delete(const fs::path& path) {
   std::error_code ec;
   fs::remove(path, ec);
+#ifdef __EMSCRIPTEN__
+  web::PersistSoon();
+#endif
   return !ec && !fs::exists(fs::symlink_status(path, ec));
 }
 

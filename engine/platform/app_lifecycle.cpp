@@ -38,7 +38,8 @@ void AppLifecycle::Post(AppEvent event) {
   const auto listeners = _listeners;
   for (const auto& listener : listeners) {
     const auto id = listener.first;
-    if (std::ranges::any_of(_listeners, [id](const auto& l) { return l.first == id; })) listener.second(event);
+    if (std::any_of(_listeners.begin(), _listeners.end(), [id](const auto& l) { return l.first == id; }))
+      listener.second(event);
   }
 }
 

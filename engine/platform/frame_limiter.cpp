@@ -1,6 +1,9 @@
 #include "engine/platform/frame_limiter.h"
 
 #include <thread>
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/browser_page.h"
+#endif
 
 namespace engine {
 
@@ -12,6 +15,13 @@ FrameLimiter::Clock::time_point FrameLimiter::NextDeadline(Clock::time_point pre
 }
 
 void FrameLimiter::Wait(int fps) {
+#ifdef __EMSCRIPTEN__
+  // The browser paces the page: its animation frame is the display's own rate, and waiting for
+  // it is what gives the page its input, sound and drawing.
+  (void)fps;
+  web::WaitForAnimationFrame();
+  return;
+#endif
   const Clock::time_point now = Clock::now();
   if (fps <= 0) {
     _deadline = now;

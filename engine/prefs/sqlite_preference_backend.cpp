@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include "engine/core/log.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/browser_page.h"
+#endif
 
 namespace engine {
 
@@ -97,13 +100,22 @@ SqlitePreferenceBackend::~SqlitePreferenceBackend() {
   for (sqlite3_stmt* statement : {_get, _upsert, _delete, _deleteAll, _begin, _commit, _rollback})
     sqlite3_finalize(statement);
   sqlite3_close_v2(_db);
+#ifdef __EMSCRIPTEN__
+  web::PersistSoon();  // closing folds the log into the file and removes it
+#endif
 }
 
 bool SqlitePreferenceBackend::Run(sqlite3_stmt* statement, const char* what, std::string_view key) {
   int rc = sqlite3_step(statement);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  if (rc == SQLITE_DONE) return true;
+  if (rc == SQLITE_DONE) {
+#ifdef __EMSCRIPTEN__
+    // A write outside a transaction, or a transaction's end: the browser saves it from here.
+    if (sqlite3_get_autocommit(_db)) web::PersistSoon();
+#endif
+    return true;
+  }
   Log::Error("PreferenceStore: " + std::string(what) + " '" + std::string(key) + "' failed: " + sqlite3_errmsg(_db));
   return false;
 }

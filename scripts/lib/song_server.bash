@@ -1,10 +1,11 @@
-# start_song_server BIN FOLDER PORT LOG: starts `BIN serve FOLDER` on PORT (0: a free one) in the
-# background and waits until it listens. Sets song_server_pid and song_server_url; on failure
+# start_song_server BIN FOLDER PORT LOG [SERVE OPTIONS...]: starts `BIN serve FOLDER` on PORT (0: a
+# free one) in the background and waits until it listens. Sets song_server_pid and song_server_url; on failure
 # prints why (the server's own words) and returns 1.
 start_song_server() {
   local bin=$1 folder=$2 port=$3 log=$4
+  shift 4
   song_server_url=""
-  "$bin" serve "$folder" --port "$port" >"$log" 2>&1 &
+  "$bin" serve "$folder" --port "$port" "$@" >"$log" 2>&1 &
   song_server_pid=$!
   for _ in $(seq 100); do
     # The server prints its address once it listens.

@@ -236,3 +236,49 @@ TEST(SongServerLimits, SlowClientsDoNotStarveOthers) {
   trickler.join();
   for (int fd : slow) ::close(fd);
 }
+
+TEST(SongServerWeb, ResolvesTheWebBuildsOwnFilesOnly) {
+  tt::test::TempDir dir;
+  const fs::path web = dir.path() / "web";
+  fs::create_directories(web / "cmake");
+  for (const char* name : {"index.html", "tempotrail.js", "tempotrail.js.gz", "tempotrail.wasm", "tempotrail.data",
+                           "tempotrail.data.gz", ".hidden", "cmake/build.ninja"})
+    tt::test::WriteFile(web / name, name);
+  tt::test::WriteFile(dir.path() / "secret.html", "outside");
+  fs::create_symlink(dir.path() / "secret.html", web / "link.html");
+
+  struct Case {
+    const char* path;
+    bool gzip;
+    const char* file;  // nullptr: not served
+    bool gzipped;
+  } cases[] = {
+      {"/", false, "index.html", false},
+      {"/tempotrail.js", false, "tempotrail.js", false},
+      {"/tempotrail.js", true, "tempotrail.js.gz", true},
+      {"/index.html", true, "index.html", false},          // no .gz beside it
+      {"/tempotrail.data", true, "tempotrail.data", false},  // untyped data is sent as it is
+      {"/tempotrail.wasm", true, "tempotrail.wasm", false},
+      {"/.hidden", false, nullptr, false},
+      {"/cmake/build.ninja", false, nullptr, false},
+      {"/../secret.html", false, nullptr, false},
+      {"/link.html", false, nullptr, false},
+      {"/missing.js", true, nullptr, false},
+      {"tempotrail.js", false, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    bool gzipped = !c.gzipped;
+    const auto file = tools::SongServer::ResolveWeb(web, c.path, c.gzip, gzipped);
+    if (!c.file) {
+      EXPECT_FALSE(file) << c.path;
+      continue;
+    }
+    ASSERT_TRUE(file) << c.path;
+    EXPECT_EQ(file->filename(), c.file) << c.path;
+    EXPECT_EQ(gzipped, c.gzipped) << c.path;
+  }
+  EXPECT_STREQ(tools::SongServer::ContentType("tempotrail.wasm"), "application/wasm");
+  EXPECT_STREQ(tools::SongServer::ContentType("index.html"), "text/html; charset=utf-8");
+  EXPECT_STREQ(tools::SongServer::ContentType("tempotrail.js"), "text/javascript; charset=utf-8");
+  EXPECT_STREQ(tools::SongServer::ContentType("tempotrail.data"), "application/octet-stream");
+}

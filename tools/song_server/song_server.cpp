@@ -127,6 +127,7 @@ struct SongServer::State {
   };
 
   fs::path folder;
+  fs::path web;  // the web build beside the songs; empty: songs only
   LogFn log;
   Limits limits;
   int socket = -1;
@@ -190,6 +191,14 @@ struct SongServer::State {
     MHD_Response* response = nullptr;
     const char* rangeHeader = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_RANGE);
     auto file = method == "GET" ? SongServer::Resolve(folder, path) : std::nullopt;
+    const char* type = "application/octet-stream";
+    bool gzipped = false;
+    if (!file && method == "GET" && !web.empty()) {
+      const char* accept = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_ENCODING);
+      file = SongServer::ResolveWeb(web, path, accept && std::string_view(accept).find("gzip") != std::string_view::npos,
+                                    gzipped);
+      if (file) type = SongServer::ContentType(gzipped ? file->stem() : *file);
+    }
     std::error_code ec;
     const uint64_t size = file ? fs::file_size(*file, ec) : 0;
     const int fd = file && !ec ? ::open(file->c_str(), O_RDONLY | O_CLOEXEC) : -1;
@@ -216,7 +225,10 @@ struct SongServer::State {
                                          "/" + std::to_string(size);
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_RANGE, contentRange.c_str());
       }
-      MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "application/octet-stream");
+      MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
+      if (!web.empty() && type != std::string_view("application/octet-stream"))
+        MHD_add_response_header(response, MHD_HTTP_HEADER_VARY, MHD_HTTP_HEADER_ACCEPT_ENCODING);
+      if (gzipped) MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_ENCODING, "gzip");
       MHD_add_response_header(response, MHD_HTTP_HEADER_ACCEPT_RANGES, "bytes");
     } else {
       if (fd >= 0) ::close(fd);
@@ -334,6 +346,41 @@ std::optional<fs::path> SongServer::Resolve(const fs::path& folder, std::string_
     if (IsServable(folder, file)) return file;
   }
   return std::nullopt;
+}
+
+void SongServer::ServeWebBuild(fs::path folder) { _state->web = std::move(folder); }
+
+std::optional<fs::path> SongServer::ResolveWeb(const fs::path& folder, std::string_view path, bool acceptsGzip,
+                                               bool& gzipped) {
+  gzipped = false;
+  if (path.empty() || path[0] != '/') return std::nullopt;
+  std::string name(path.substr(1));
+  if (name.empty()) name = "index.html";
+  // One file of the folder itself: no sub-folders, no hidden files.
+  if (name[0] == '.' || name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos) return std::nullopt;
+  const fs::path file = folder / name;
+  if (acceptsGzip && ContentType(file) != std::string_view("application/octet-stream")) {
+    const fs::path packed = folder / (name + ".gz");
+    if (IsServable(folder, packed)) {
+      gzipped = true;
+      return packed;
+    }
+  }
+  if (IsServable(folder, file)) return file;
+  return std::nullopt;
+}
+
+const char* SongServer::ContentType(const fs::path& file) {
+  static const std::pair<std::string_view, const char*> kTypes[] = {
+      {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
+      {".wasm", "application/wasm"},         {".css", "text/css; charset=utf-8"},
+      {".json", "application/json"},         {".png", "image/png"},
+      {".svg", "image/svg+xml"},             {".ico", "image/x-icon"},
+      {".webmanifest", "application/manifest+json"}};
+  const std::string ext = file.extension().string();
+  for (const auto& [suffix, type] : kTypes)
+    if (ext == suffix) return type;
+  return "application/octet-stream";
 }
 
 }  // namespace tools

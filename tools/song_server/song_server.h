@@ -7,7 +7,7 @@
 // Files are streamed, never buffered whole; a request may ask for one byte range, not several. A
 // client gets a few connections at a time and a few seconds to send its request header, so slow or
 // greedy clients cannot hold every worker. For many players, serve the folder with a static web
-// server instead (deploy/nginx).
+// server instead (deploy/nginx). With a web build beside them, the game's page is served too.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,8 +38,17 @@ class SongServer {
   void Listen();
   void Stop();
 
+  // Also serves the files of a web build (scripts/web), "/" being its index.html, with their
+  // content types; a file's ".gz" beside it is sent instead to a client that takes gzip. Before Listen.
+  void ServeWebBuild(std::filesystem::path folder);
+
   // The file of folder that answers a decoded request path, or nullopt.
   static std::optional<std::filesystem::path> Resolve(const std::filesystem::path& folder, std::string_view path);
+  // The web build's file for a decoded request path, or nullopt; gzipped tells the ".gz" was taken.
+  static std::optional<std::filesystem::path> ResolveWeb(const std::filesystem::path& folder, std::string_view path,
+                                                         bool acceptsGzip, bool& gzipped);
+  // The Content-Type for a file name ("application/wasm" for .wasm...).
+  static const char* ContentType(const std::filesystem::path& file);
 
  private:
   std::filesystem::path _folder;
