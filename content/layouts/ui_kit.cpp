@@ -107,6 +107,10 @@ engine::ParticleSystem* Burst(engine::GameObject* go, const std::string& sprite,
   ps->overLifetime.colorEnd = {1, 1, 1, 0};
   ps->overLifetime.sizeEnd = 0.6f;
   ps->renderer.texture = sprite;
+  // List entries are copied from their templates after start-up, where a component wakes as it is
+  // added, before playOnAwake above was read as false: without this the burst waits, playing, for
+  // its screen to show, and every entry bursts the first time the screen opens.
+  ps->Stop(true, true);
   return ps;
 }
 

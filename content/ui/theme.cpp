@@ -204,8 +204,12 @@ engine::Button* AddButton(engine::GameObject* parent, std::string name, const Bu
     engine::TextLabel* label = AddText(go, "Label", spec.label, colours.text);
     if (spec.style == ButtonStyle::Gold) label->color = Colors().ink;
     if (spec.hasIcon) {
+      // The label takes the room right of the icon, centred there, so a long word never runs
+      // under the icon.
+      const float left = iconSize + spec.size.y * 0.4f, right = spec.size.y * 0.2f;
       auto* rect = label->gameObject()->rectTransform();
-      rect->anchoredPosition.x = iconSize * 0.5f;
+      rect->sizeDelta.x = -(left + right);
+      rect->anchoredPosition.x = (left - right) / 2;
     }
   }
   return button;

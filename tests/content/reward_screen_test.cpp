@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/render/particle_system.h"
 #include "engine/ui/text_label.h"
 #include "framework/ui/base_ui_controller.h"
 #include "framework/ui/mask_text.h"
@@ -60,9 +61,16 @@ TEST(RewardScreen, ClaimsPayOnceCountTheBalanceUpAndAdsPayOnlyWhenWatched) {
     EXPECT_EQ(screen->displays()[i]->TypeGet, kinds[i]) << "entry " << i + 1 << " from the wrong template";
   }
   EXPECT_EQ(Shown(), "1000");
+  // No entry bursts before its own claim, not even the first time the screen opens.
+  for (const RewardDisplay* d : screen->displays()) {
+    EXPECT_FALSE(d->ParticleSystem->isPlaying()) << d->gameObject()->name;
+    EXPECT_EQ(d->ParticleSystem->particleCount(), 0) << d->gameObject()->name;
+  }
 
   // The free gift: paid at once, counted up over a second, then gone.
   ASSERT_TRUE(game.Tap(Claim(1)));
+  EXPECT_TRUE(screen->displays()[0]->ParticleSystem->isPlaying()) << "the claim's burst";
+  EXPECT_FALSE(screen->displays()[1]->ParticleSystem->isPlaying());
   EXPECT_EQ(Coins(), 1200);
   game.StepSeconds(0.5);
   EXPECT_GT(std::stoi(Shown()), 1000);
