@@ -13,6 +13,7 @@
 #include "framework/ui/base_ui_controller.h"
 #include "framework/ui/mask_text.h"
 #include "run/gameplay_status.h"
+#include "screens/rate_dialog.h"
 #include "screens/song_endgame.h"
 #include "screens/star_endgame.h"
 #include "screens/ui_loading.h"
@@ -164,7 +165,9 @@ void UIEndgame::ShowPellarInter() {
   LogAnalytics(name);
 }
 
-void UIEndgame::CheckShowRate() { GamePreferences::CheckShowRate(); }
+void UIEndgame::CheckShowRate() {
+  if (GamePreferences::CheckShowRate() && RatePrompt) RatePrompt->Show();
+}
 
 void UIEndgame::OnCoinPlayerChange(const Payload&) {
   CountCoinsTo(GamePreferences::CoinPlayer->GetValue());

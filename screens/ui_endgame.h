@@ -24,6 +24,8 @@ class TextLabel;
 
 namespace game {
 
+class RateDialog;
+
 class KivMaskText;
 class SongEndgame;
 class StarEndgame;
@@ -37,6 +39,7 @@ class UIEndgame : public KivBaseUI {
   engine::GameObject* SongDisplayParent = nullptr;
   std::array<StarEndgame*, 3> Stars{};
   engine::ParticleSystem* EndgameParticles = nullptr;
+  RateDialog* RatePrompt = nullptr;  // raised when the rating counter says so
   KivTweenUIScale* CoinButtonEffect = nullptr;
   KivTweenUIControl* TweenButtons = nullptr;
   KivMaskText* PlayingSong = nullptr;

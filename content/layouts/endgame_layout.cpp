@@ -13,6 +13,7 @@
 #include "framework/ui/mask_text.h"
 #include "screens/song_endgame.h"
 #include "screens/star_endgame.h"
+#include "screens/rate_dialog.h"
 #include "screens/ui_endgame.h"
 
 namespace game::content {
@@ -99,6 +100,25 @@ SongEndgame* BuildSongCard(engine::GameObject* parent) {
   return card;
 }
 
+// The rating prompt over the results: a small card on a dimmed screen (its scrim keeps presses
+// off the buttons below while it shows).
+RateDialog* BuildRateDialog(engine::GameObject* root) {
+  auto* go = ui::Fill("RateDialog", root);
+  ui::Backdrop(go, ui::Colors().scrim);
+  auto* card = ui::Centered("Card", go, {0.5f, 0.5f}, {0, 80}, {880, 600});
+  ui::StylePanel(ui::AddImage(card, ui::Colors().panel), ui::PanelStyle::Card);
+  ui::Label("Title", card, {0.5f, 1}, {0, -110}, {800, 110}, "Enjoying Tempo Trail?", 68)->color = ui::Colors().gold;
+  auto* body = ui::Label("Body", card, {0.5f, 1}, {0, -250}, {780, 130}, "Tell us with a rating in the store.", 44);
+  body->color = ui::Colors().textDim;
+  body->wordWrap = true;
+  auto* dialog = go->AddComponent<RateDialog>();
+  dialog->LaterButton = ui::Button("LaterButton", card, {0.5f, 0}, {-200, 120}, {340, 130}, "LATER", ui::ButtonStyle::Quiet);
+  dialog->RateButton = ui::Button("RateButton", card, {0.5f, 0}, {200, 120}, {340, 130}, "RATE", ui::ButtonStyle::Primary);
+  dialog->TweenShow = ui::FadeGroup(go, 0.2f);
+  go->SetActive(false);
+  return dialog;
+}
+
 UIEndgame* BuildUIEndgame(engine::GameObject* parent) {
   auto* root = ui::Fill("UIEndgame", parent);
   ui::NoBanner(root);  // its buttons fill the screen's bottom
@@ -130,6 +150,7 @@ UIEndgame* BuildUIEndgame(engine::GameObject* parent) {
   screen->NextButton->preferredFocus = true;
   screen->TweenButtons = ui::FadeGroup(buttons, 0.3f);
   buttons->SetActive(false);
+  screen->RatePrompt = BuildRateDialog(root);
   return screen;
 }
 
