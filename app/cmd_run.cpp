@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/commands.h"
+#include "app/own_song_backend.h"
 #include "app/paths.h"
 #include "app/render_test_scene.h"
 #include "app/window_loop.h"
@@ -51,6 +54,7 @@ struct RunOptions {
   std::string screenshot;
   std::optional<double> screenshotAt;
   std::string screen;  // the screenshot's clock: seconds this screen has been on top
+  std::vector<std::string> drops;  // files dropped on the window once the home screen shows
 };
 
 // Escape (the back key) on the home screen with nothing above it quits; elsewhere it is the
@@ -160,6 +164,9 @@ int RunWindow(const RunOptions& o) {
     engine::World world;
     loop->Attach(world);
     SetUpAutomation(world, o);
+    OwnSongsSession ownSongs(world);
+    auto homeClock = ScreenClock("UIHome");
+    std::vector<std::string> drops = o.drops;
     const bool page = o.renderTest || !o.sample.empty();
     const std::string error = page ? game::GameLaunch::Start(DataDir()) : game::GameLaunch::StartGame(DataDir());
     if (!error.empty()) {
@@ -182,6 +189,10 @@ int RunWindow(const RunOptions& o) {
     }
     for (size_t stack = StackHeight(); loop->Frame(); stack = StackHeight()) {
       if (o.printSteering) PrintSteering(world);
+      if (!drops.empty() && homeClock() >= 0.5) {
+        for (const auto& file : drops) loop->PushFileDrop(file);
+        drops.clear();
+      }
       if (BackQuits(stack)) break;
     }
   }
@@ -232,6 +243,10 @@ int RunGame(const Args& args) {
         return UsageError("--size takes WIDTHxHEIGHT in pixels (16 to 16384), not '" + (v ? *v : std::string()) + "'");
       o.size = {w, h};
       o.sizeGiven = true;
+    } else if (a == "--drop") {
+      const std::string* v = value();
+      if (!v || v->empty()) return UsageError("option '--drop' needs a file name");
+      o.drops.push_back(*v);
     } else if (a == "--render-test") {
       o.renderTest = true;
     } else if (a == "--sample") {
@@ -266,6 +281,7 @@ int RunGame(const Args& args) {
   if (!o.screen.empty() && o.screenshot.empty()) return UsageError("--screen needs --screenshot PATH");
   if (o.headless && o.printSteering) return UsageError("--print-steering needs the window; drop --headless");
   if (o.headless && !o.screenshot.empty()) return UsageError("--screenshot needs the window; drop --headless");
+  if (o.headless && !o.drops.empty()) return UsageError("--drop needs the window; drop --headless");
   if (!ApplyCommonOptionsOrSay(o.common)) return 1;
   return o.headless ? RunHeadless(o) : RunWindow(o);
 }

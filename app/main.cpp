@@ -63,7 +63,8 @@ static void PrintHelp() {
       "Usage:\n"
       "  tempotrail [--headless] [--size WxH] [--frames N] [--stats]\n"
       "             [--screenshot PATH [--at SECONDS] [--screen NAME]]\n"
-      "             [--ui-log] [--ui-tree PATH] [--render-test] [--sample NAME] [--print-steering] [--data-dir DIR] [--seed N]\n",
+      "             [--ui-log] [--ui-tree PATH] [--render-test] [--sample NAME] [--print-steering] [--drop FILE]\n"
+      "             [--data-dir DIR] [--seed N]\n",
       TT_VERSION);
   for (const auto& c : Commands()) std::printf("  tempotrail %s\n", c.usage);
   std::printf(
@@ -89,6 +90,8 @@ static void PrintHelp() {
       "                   buttons, icons) or 'characters' (the five, idling)\n"
       "  --print-steering print a line a frame: the run's state, level time and the\n"
       "                   character's lateral position\n"
+      "  --drop FILE      drop FILE on the window once the home screen shows, as a file\n"
+      "                   dragged from the desktop would be (it is imported into MORE)\n"
       "  --data-dir DIR   the persistent data folder (default $XDG_DATA_HOME/tempotrail;\n"
       "                   also TEMPOTRAIL_DATA_DIR)\n"
       "  --seed N         seed the random generators (reproducible layouts)\n"

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_backend.h"
+#include "engine/platform/file_drops.h"
 #include "engine/platform/sdl_app_events.h"
 #include "engine/prefs/preference_store.h"
 #ifdef __EMSCRIPTEN__
@@ -89,6 +90,16 @@ void WindowLoop::Attach(engine::World& world, bool sdlInput) {
     world.Service<engine::InputSystem>().UseBackend(std::make_unique<engine::SdlInputBackend>(world.clock(), *_window));
   if (!offline) world.Service<engine::AudioSystem>().UseDevice(std::make_unique<engine::SdlAudioDevice>());
   engine::ForwardAppEvents(*_window, world);
+  engine::ForwardFileDrops(*_window, world);
+}
+
+void WindowLoop::PushFileDrop(const std::string& path) {
+  // As the desktop would: SDL owns the copy until the pump hands it on and frees it.
+  SDL_Event e{};
+  e.type = SDL_DROPFILE;
+  e.drop.file = SDL_strdup(path.c_str());
+  e.drop.windowID = SDL_GetWindowID(_window->sdlWindow());
+  if (SDL_PushEvent(&e) != 1) SDL_free(e.drop.file);
 }
 
 bool WindowLoop::Frame(std::optional<double> dt) {

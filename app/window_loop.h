@@ -58,6 +58,8 @@ class WindowLoop {
   // The stats for the console, with the sound device the frames ran on.
   std::string StatsReport() const { return _stats.Report(_audioDevice); }
   engine::Window& window() { return *_window; }
+  // Puts a file drop on the window's event queue, the way the desktop reports one (a test hook).
+  void PushFileDrop(const std::string& path);
 
  private:
   WindowLoop() = default;

@@ -5,7 +5,9 @@
 #include "engine/ui/scroll_snap.h"
 #include "engine/ui/toggle.h"
 #include "screens/home_scroller.h"
+#include "screens/home_scroller_vertical.h"
 #include "screens/home_toggle_type.h"
+#include "songs/song_description.h"
 
 namespace game {
 
@@ -34,6 +36,21 @@ void HomeBottom::Initialize() {
       if (MainScroll) MainScroll->GoToPage(t->Index);
       CurrentTypeMusic = t->Index;
     });
+  }
+}
+
+void HomeBottom::RebuildLists() {
+  for (HomeScroller* scroller : HomeScrollers) scroller->Rebuild();
+}
+
+void HomeBottom::ShowOwnSong(const std::string& assetID) {
+  RebuildLists();
+  for (size_t page = 0; page < HomeScrollers.size(); ++page) {
+    HomeScroller* scroller = HomeScrollers[page];
+    if (scroller->Category != SongCategory::MoreSong) continue;
+    if (MainScroll) MainScroll->GoToPage(static_cast<int>(page));
+    OnPageChanged(static_cast<int>(page));
+    if (int row = scroller->IndexOf(assetID); row >= 0 && scroller->Scroller) scroller->Scroller->SnapSlowly(row);
   }
 }
 

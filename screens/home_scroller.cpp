@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "screens/home_scroller_vertical.h"
 #include "screens/home_song_info.h"
+#include "songs/song_info.h"
 #include "songs/song_list.h"
 
 namespace game {
@@ -28,6 +29,18 @@ void HomeScroller::Initialize() {
   for (HomeSongInfo* row : SongInfos)
     if (row->SelectButton && Scroller)
       row->SelectButton->onClick.AddListener([this, row] { Scroller->SnapSlowly(row->IndexInScroller); });
+}
+
+void HomeScroller::Rebuild() {
+  for (HomeSongInfo* row : SongInfos) engine::DestroyImmediate(row->gameObject());
+  SongInfos.clear();
+  Initialize();
+}
+
+int HomeScroller::IndexOf(const std::string& assetID) const {
+  for (HomeSongInfo* row : SongInfos)
+    if (row->songInfo() && row->songInfo()->AssetID == assetID) return row->IndexInScroller;
+  return -1;
 }
 
 }  // namespace game

@@ -29,6 +29,10 @@ class HomeScroller : public engine::Behaviour {
   engine::GameObject* EmptyNotice = nullptr;
 
   void Initialize();
+  // Makes the rows again from the SongList (the player's own songs come and go).
+  void Rebuild();
+  // The row of the song with that id, or -1.
+  int IndexOf(const std::string& assetID) const;
 };
 
 }  // namespace game

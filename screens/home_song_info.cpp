@@ -16,6 +16,7 @@
 #include "framework/ui/mask_text.h"
 #include "framework/util/func_go.h"
 #include "run/gameplay_status.h"
+#include "screens/home_own_songs.h"
 #include "screens/ui_home.h"
 #include "screens/ui_loading.h"
 #include "services/ads_bridge.h"
@@ -67,6 +68,7 @@ void HomeSongInfo::InitImage() {
   SetActive(PauseIcon, false);
   SetActive(PlayIcon, true);
   ShowDownload(false, 0);
+  if (DeleteButton) DeleteButton->gameObject()->SetActive(_songInfo->IsImported);
 }
 
 void HomeSongInfo::InitEventButton() {
@@ -75,6 +77,13 @@ void HomeSongInfo::InitEventButton() {
   OnClick(SelectButton, this, &HomeSongInfo::OnSelectSongButtonClick);
   OnClick(BuySongAdsButton, this, &HomeSongInfo::OnBuyFullSongWithAds);
   OnClick(BuySongCoinButton, this, &HomeSongInfo::OnBuyFullSongWithCoin);
+  OnClick(DeleteButton, this, &HomeSongInfo::OnDeleteButtonClick);
+}
+
+void HomeSongInfo::OnDeleteButtonClick() {
+  if (!_songInfo || !_songInfo->IsImported || !CanClick()) return;
+  UIHome* home = gameObject()->GetComponentInParent<UIHome>();
+  if (home && home->HomeOwnSongs) home->HomeOwnSongs->AskDelete(_songInfo);
 }
 
 void HomeSongInfo::InitKivEvent() {

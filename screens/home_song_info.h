@@ -37,6 +37,8 @@ class HomeSongInfo : public engine::Behaviour, public engine::ISelectHandler {
   engine::Button* SelectButton = nullptr;
   engine::Button* BuySongAdsButton = nullptr;
   engine::Button* BuySongCoinButton = nullptr;
+  // Shown on the player's own songs only: asks before deleting the song.
+  engine::Button* DeleteButton = nullptr;
   KivMaskText* SongTextDemo = nullptr;
   KivMaskText* AuthorTextDemo = nullptr;
   KivMaskText* SongText = nullptr;
@@ -67,6 +69,7 @@ class HomeSongInfo : public engine::Behaviour, public engine::ISelectHandler {
   void OnPlayButtonClick();
   void OnBuyFullSongWithAds();
   void OnBuyFullSongWithCoin();
+  void OnDeleteButtonClick();
   void OnSetUnlockFullSong(const Payload& payload);
   void OnPreviewSongStart(const Payload& payload);
   void OnPreviewSongStop(const Payload& payload);

@@ -5,6 +5,7 @@
 #include "framework/core/event_id.h"
 #include "framework/core/event_manager.h"
 #include "screens/home_bottom.h"
+#include "screens/home_own_songs.h"
 #include "screens/home_top.h"
 #include "songs/game_preferences.h"
 #include "songs/song_controller.h"
@@ -16,6 +17,7 @@ void UIHome::Initialize() {
   KivBaseUI::Initialize();
   if (HomeTop) HomeTop->Initialize();
   if (HomeBottom) HomeBottom->Initialize();
+  if (HomeOwnSongs) HomeOwnSongs->Initialize();
 }
 
 void UIHome::ShowOther() {

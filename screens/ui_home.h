@@ -9,11 +9,13 @@ namespace game {
 
 class HomeTop;
 class HomeBottom;
+class HomeOwnSongs;
 
 class UIHome : public KivBaseUI {
  public:
   game::HomeTop* HomeTop = nullptr;
   game::HomeBottom* HomeBottom = nullptr;
+  game::HomeOwnSongs* HomeOwnSongs = nullptr;
 
   void Initialize() override;
   void ShowOther() override;

@@ -41,6 +41,7 @@ void SongInfo::Initialize(const SongDescription& d, engine::Component* host) {
   CoinUnlock = d.CoinUnlock;
   Category = d.Category;
   IsBuiltin = d.IsBuiltin;
+  IsImported = d.IsImported;
   URLPathSong = d.URLPathSong;
   URLPathDemo = d.URLPathDemo;
   AssetDemoID = AssetID + std::string(SongFileExtension::DemoSong);

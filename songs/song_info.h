@@ -57,6 +57,7 @@ class SongInfo {
   std::string AssetID, AssetDemoID, SongName, Author, Category;
   int CoinUnlock = 0;
   bool IsBuiltin = false;
+  bool IsImported = false;  // one of the player's own songs
   std::string URLPathSong, URLPathDemo, DataPathSong, DataPathDemo;
 
   std::shared_ptr<engine::AudioClip> ClipSong, ClipDemo;

@@ -1,5 +1,7 @@
 #include "songs/song_list.h"
 
+#include <algorithm>
+
 #include "engine/core/random.h"
 #include "framework/core/event_id.h"
 #include "songs/achievement_controller.h"
@@ -29,6 +31,24 @@ void SongList::OnDestroy() {
     song->CancelDownloader();
     song->CancelLoader();
   }
+}
+
+std::shared_ptr<SongInfo> SongList::AddSong(const SongDescription& d) {
+  // Importing the same song again replaces its entry.
+  RemoveSong(d.AssetID);
+  auto info = std::make_shared<SongInfo>();
+  info->Initialize(d, this);
+  SongInfos.push_back(info);
+  return info;
+}
+
+bool SongList::RemoveSong(const std::string& assetID) {
+  auto it = std::find_if(SongInfos.begin(), SongInfos.end(), [&](const auto& s) { return s->AssetID == assetID; });
+  if (it == SongInfos.end()) return false;
+  (*it)->CancelDownloader();
+  (*it)->CancelLoader();
+  SongInfos.erase(it);
+  return true;
 }
 
 void SongList::OnUnlockSong(const Payload&) { AchievementController::UpdateAchievementUnlockSong(1); }

@@ -1,6 +1,7 @@
 #pragma once
 // SongList: the catalogue, built at creation from the song descriptions: songs already unlocked or
-// built in first, then the others, each group in description order, fixed until the game quits.
+// built in first, then the others, each group in description order. Only the player's own songs
+// are added or removed later.
 // Unlocking a song that was locked at launch counts towards the song achievements.
 #include <memory>
 #include <string>
@@ -32,6 +33,11 @@ class SongList : public KivMonoSingleton<SongList> {
   // Memory stays flat however many songs are played: the loaded versions of every song but the
   // playing and the previous one are released (a song still loading keeps what it gets).
   static void ReleaseUnusedSongs();
+
+  // The player's own songs come and go while the game runs: added after the other songs,
+  // removed by id (false when there is no such song).
+  std::shared_ptr<SongInfo> AddSong(const SongDescription& description);
+  bool RemoveSong(const std::string& assetID);
 
   void OnUnlockSong(const Payload& sender);
 

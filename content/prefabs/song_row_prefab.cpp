@@ -110,6 +110,11 @@ engine::GameObject* BuildSongRow(engine::GameObject* parent) {
   engine::GameObject* select = ui::Fill("SelectButton", content);
   row->SelectButton = AddButton(select, st::kClear);
   row->SelectButton->transition = engine::Selectable::Transition::None;
+  // Over the select button, so it takes its own taps; above the play button's top edge.
+  engine::GameObject* remove = Place("DeleteButton", content, {1, 1}, {-24, -4}, {200, 36});
+  row->DeleteButton = AddButton(remove, st::kButton);
+  remove->GetComponent<engine::Image>()->cornerRadius = 18;
+  ui::AddLabel(ui::Fill("Label", remove), "DELETE", 26, st::kText);
   return root;
 }
 

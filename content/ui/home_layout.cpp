@@ -21,6 +21,7 @@
 #include "framework/tween/tween_ui_rotation.h"
 #include "framework/tween/tween_ui_scale.h"
 #include "screens/home_bottom.h"
+#include "screens/home_own_songs.h"
 #include "screens/home_scroller.h"
 #include "screens/home_scroller_vertical.h"
 #include "screens/home_song_info.h"
@@ -230,6 +231,43 @@ HomeBottom* BuildBottom(engine::GameObject* screen) {
   return bottom;
 }
 
+// The strip over the lists' foot that follows an import, and the question before a delete.
+HomeOwnSongs* BuildOwnSongs(engine::GameObject* screen) {
+  engine::GameObject* root = Fill("HomeOwnSongs", screen);
+  auto* own = root->AddComponent<HomeOwnSongs>();
+  own->Strip = Place("Strip", root, {0.5f, 0}, {0, 40}, {1000, 190});
+  own->StripBack = AddImage(own->Strip, st::kPanelSelected);
+  own->StripBack->cornerRadius = 32;
+  own->StripColor = st::kPanelSelected;
+  own->FailedColor = ui::Colors().danger;
+  own->StripTitle = ui::AddLabel(Place("Title", own->Strip, {0, 1}, {0, 1}, {30, -18}, {840, 60}), "", st::kBodySize, st::kText,
+                                 engine::TextAlignment::Left);
+  own->StripDetail = ui::AddLabel(Place("Detail", own->Strip, {0, 1}, {0, 1}, {30, -80}, {940, 80}), "", st::kSmallSize,
+                                  st::kText, engine::TextAlignment::Left);
+  own->StripDetail->wordWrap = true;
+  engine::GameObject* track = Place("Track", own->Strip, {0.5f, 0}, {0, 18}, {940, 18});
+  AddImage(track, st::kTextDark)->raycastTarget = false;
+  own->ProgressTrack = track;
+  own->ProgressBar = AddImage(Fill("Bar", track), st::kPlay);
+  own->ProgressBar->type = engine::ImageType::Filled;
+  own->ProgressBar->fillMethod = engine::FillMethod::Horizontal;
+  own->ProgressBar->raycastTarget = false;
+  own->StripClose = AddButton(Place("Close", own->Strip, {1, 1}, {-14, -14}, {76, 76}), st::kClear);
+  ui::AddIconTo(Fill("Icon", own->StripClose->gameObject(), {14, 14, 14, 14}), ui::Icon::Close, st::kText)->raycastTarget = false;
+
+  own->ConfirmPanel = Fill("ConfirmDelete", root);
+  AddImage(own->ConfirmPanel, engine::Color{0, 0, 0, 0.6f});  // takes every tap behind the question
+  engine::GameObject* box = Place("Box", own->ConfirmPanel, {0.5f, 0.5f}, {0, 0}, {920, 560});
+  AddImage(box, st::kPanel)->cornerRadius = 40;
+  ui::AddLabel(Place("Title", box, {0.5f, 1}, {0.5f, 1}, {0, -40}, {840, 80}), "DELETE SONG?", st::kTitleSize, st::kText);
+  own->ConfirmText = ui::AddLabel(Place("Text", box, {0.5f, 1}, {0.5f, 1}, {0, -140}, {820, 200}), "", st::kBodySize, st::kTextDim);
+  own->ConfirmText->wordWrap = true;
+  own->ConfirmKeep = AddButton(Place("Keep", box, {0, 0}, {40, 40}, {400, 130}), st::kButton, "KEEP", st::kTitleSize, st::kText);
+  own->ConfirmDelete =
+      AddButton(Place("Delete", box, {1, 0}, {-40, 40}, {400, 130}), ui::Colors().danger, "DELETE", st::kTitleSize, st::kText);
+  return own;
+}
+
 }  // namespace
 
 UIHome* BuildHomeScreen(engine::GameObject* parent) {
@@ -237,7 +275,9 @@ UIHome* BuildHomeScreen(engine::GameObject* parent) {
   auto* home = go->AddComponent<UIHome>();
   home->HomeTop = BuildTop(go);
   home->HomeBottom = BuildBottom(go);
-  ui::CarryBanner(go, {home->HomeBottom->gameObject()});
+  home->HomeOwnSongs = BuildOwnSongs(go);
+  // The import strip sits at the foot of the lists: it makes room for the banner with them.
+  ui::CarryBanner(go, {home->HomeBottom->gameObject(), home->HomeOwnSongs->gameObject()});
   return home;
 }
 

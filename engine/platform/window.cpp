@@ -81,6 +81,8 @@ void Window::PumpEvents() {
   while (SDL_PollEvent(&e)) {
     HandleOwnEvent(e);
     for (size_t i = 0; i < _listeners.size(); ++i) _listeners[i].second(e);
+    // A dropped file's path is the receiver's to free, once every listener has seen it.
+    if (e.type == SDL_DROPFILE) SDL_free(e.drop.file);
   }
 }
 
