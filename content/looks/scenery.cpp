@@ -7,6 +7,8 @@
 #include "content/prefabs/prefab_parts.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/present/world_renderer.h"
 
 namespace game::content {
 
@@ -119,6 +121,8 @@ void Forest(Builder& b) {
 
 void SceneryScroll::LateUpdate() {
   if (!Anchor || Span <= 0) return;
+  // Where nothing is drawn (headless runs) no one sees where the pieces stand.
+  if (auto* world = engine::World::Current(); !world || !world->Service<engine::WorldRenderer>().backend()) return;
   const float z = Anchor->position().z;
   const float t = engine::Time::time();
   // Every piece hangs from this object: one inverse for all of them instead of one per piece.

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -14,6 +15,18 @@ World* g_current = nullptr;
 
 World* World::Current() { return g_current; }
 
+size_t World::NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+WorldService& World::AddService(size_t slot, std::unique_ptr<WorldService> service) {
+  if (slot >= _services.size()) _services.resize(slot + 1);
+  _services[slot] = std::move(service);
+  _serviceOrder.push_back(slot);
+  return *_services[slot];
+}
+
 World::World() : _previous(g_current) {
   g_current = this;
   _persistent = CreateScene("DontDestroyOnLoad");
@@ -25,6 +38,8 @@ World::~World() {
   _tearingDown = true;
   while (_scenes.size() > 1) UnloadScene(_scenes.back().get());
   UnloadScene(_persistent);
+  // The last made first: a service may use those that existed when it was made.
+  for (auto it = _serviceOrder.rbegin(); it != _serviceOrder.rend(); ++it) _services[*it].reset();
   _services.clear();
   g_current = _previous;
 }

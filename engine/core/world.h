@@ -20,8 +20,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -97,11 +95,14 @@ class World {
 
   void AddStageHook(Stage stage, std::function<void()> hook);
 
+  // Asked many times a frame (InputSystem::Current and the like): a slot per service type, not a
+  // hash of its type's name.
   template <class T>
   T& Service() {
-    auto it = _services.find(typeid(T));
-    if (it == _services.end()) it = _services.emplace(typeid(T), std::make_unique<T>(*this)).first;
-    return static_cast<T&>(*it->second);
+    static const size_t slot = NextServiceSlot();
+    if (slot < _services.size() && _services[slot]) return static_cast<T&>(*_services[slot]);
+    // Made before it is stored: its constructor may ask for other services.
+    return static_cast<T&>(AddService(slot, std::make_unique<T>(*this)));
   }
 
   // Lifecycle entry points used by GameObject, Component and Destroy.
@@ -157,7 +158,10 @@ class World {
   // A deque: a hook may create a service that adds a hook while the stage runs (a scene built
   // in the async step creates the audio service), and the running hook must not move.
   std::deque<std::pair<Stage, std::function<void()>>> _stageHooks;
-  std::unordered_map<std::type_index, std::unique_ptr<WorldService>> _services;
+  static size_t NextServiceSlot();
+  WorldService& AddService(size_t slot, std::unique_ptr<WorldService> service);
+  std::vector<std::unique_ptr<WorldService>> _services;  // by slot
+  std::vector<size_t> _serviceOrder;                     // slots in the order they were made
   World* _previous = nullptr;
   bool _tearingDown = false;
 };
