@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/platform/app_lifecycle.h"
 #include "engine/prefs/preference_store.h"
 #include "framework/core/event_id.h"
@@ -176,6 +177,8 @@ void GameplayController::BatchedUpdate() {
   // Achievement counters and the like change on landings; during play they reach the file at
   // most once a second (and when the run stops), not on the frame of each landing.
   engine::PreferenceStore::FlushIfDue(engine::Time::realtimeSinceStartup());
+  // A controller pulled out mid-run leaves its player unable to steer: the run waits for them.
+  if (engine::Input::padRemoved()) Pause();
   if (_paused && !StepPause()) return;
   Step(AudioController);
   AdvanceLevelTime();

@@ -101,6 +101,7 @@ UIPause* BuildUIPause(engine::GameObject* parent) {
   ui::Label("Title", card, {0.5f, 1}, {0, -130}, {700, 140}, "PAUSED", 110)->color = ui::Colors().gold;
   screen->ResumeButton =
       ui::Button("ResumeButton", card, {0.5f, 1}, {0, -360}, {640, 170}, "RESUME", ui::ButtonStyle::Primary);
+  screen->ResumeButton->preferredFocus = true;
   screen->RestartButton =
       ui::Button("RestartButton", card, {0.5f, 1}, {0, -570}, {640, 140}, "RESTART", ui::ButtonStyle::Secondary);
   screen->HomeButton =

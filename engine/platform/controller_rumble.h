@@ -1,6 +1,7 @@
 #pragma once
 // ControllerRumble: gives the haptics its SDL device. Game controllers are opened as they connect
 // (and closed as they go); a vibration rumbles every open one, or logs when none is connected.
+// Opening them is also what makes SDL send their buttons and sticks to the SDL input backend.
 #include <memory>
 #include <vector>
 

@@ -72,14 +72,20 @@ TEST(ControllerSteering, TheDpadSteersAsTheKeysAndAStickAtRestLeavesItAlone) {
   EXPECT_GT(run.player->XPosition, 0.2f);
 }
 
-TEST(ControllerSteering, UnpluggingMidTurnStopsTheTurn) {
+TEST(ControllerSteering, UnpluggingMidTurnPausesTheRunAndStopsTheTurn) {
   PadRun run;
   run.pad->Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
   for (int i = 0; i < 6; ++i) run.Tick();
+  ASSERT_FALSE(run.controller->IsPaused());
   run.pad->Unplug();
   run.Tick();
+  EXPECT_TRUE(run.controller->IsPaused());
   const float left = run.swipe->TargetPosition();
   EXPECT_LT(left, 0);
+  // Resumed, the d-pad held when the cable went no longer steers.
+  run.controller->Resume();
+  for (int i = 0; i < 300 && run.controller->IsPaused(); ++i) run.Tick();
+  ASSERT_FALSE(run.controller->IsPaused());
   for (int i = 0; i < 30; ++i) run.Tick();
   EXPECT_FLOAT_EQ(run.swipe->TargetPosition(), left);
 }
