@@ -78,7 +78,8 @@ std::function<double()> ScreenClock(std::string name) {
     const auto* controller = engine::World::Current()->FindObjectOfType<game::KivBaseUIController>();
     const bool top = controller && !controller->UIStack.empty() && controller->UIStack.back() &&
                      controller->UIStack.back()->gameObject()->name == name;
-    const double now = engine::World::Current()->clock().time;
+    // Real time: a screen over a paused run is on top for as long as the player looks at it.
+    const double now = engine::World::Current()->clock().unscaledTime;
     if (!top) return since = -1.0;
     if (since < 0) since = now;
     return now - since;
@@ -141,15 +142,16 @@ const char* StateName(game::GameplayState state) {
   return "?";
 }
 
-// One line a frame for tools that check the steering from outside: the run's state, its level
-// time and the character's lateral coordinate.
+// One line a frame for tools that check the steering from outside: the run's state ("paused"
+// while it is), its level time and the character's lateral coordinate.
 void PrintSteering(engine::World& world) {
   static engine::Ref<game::GameplayController> run;
   if (!run) run = world.FindObjectOfType<game::GameplayController>();
   const auto* c = run.Get();
   if (!c) return;
   const auto* player = c->PlayerController.Get();
-  std::printf("steering %s %.3f %.4f\n", StateName(c->GameplayState), c->PlayingTime, player ? player->XPosition : 0.0f);
+  const char* state = c->IsPaused() ? "paused" : StateName(c->GameplayState);
+  std::printf("steering %s %.3f %.4f\n", state, c->PlayingTime, player ? player->XPosition : 0.0f);
   std::fflush(stdout);
 }
 

@@ -88,7 +88,7 @@ static void PrintHelp() {
       "  --render-test    show a small fixed scene that exercises the renderer\n"
       "  --sample NAME    show a page of the game's look instead: 'theme' (type, panels,\n"
       "                   buttons, icons) or 'characters' (the five, idling)\n"
-      "  --print-steering print a line a frame: the run's state, level time and the\n"
+      "  --print-steering print a line a frame: the run's state (or paused), level time and the\n"
       "                   character's lateral position\n"
       "  --drop FILE      drop FILE on the window once the home screen shows, as a file\n"
       "                   dragged from the desktop would be (it is imported into MORE)\n"

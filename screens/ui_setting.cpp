@@ -7,6 +7,7 @@
 #include "framework/prefs/prefs.h"
 #include "framework/ui/base_ui_controller.h"
 #include "screens/setting_button_base.h"
+#include "screens/ui_calibration.h"
 #include "songs/game_preferences.h"
 
 namespace game {
@@ -23,6 +24,7 @@ void UISetting::Initialize() {
   KivBaseUI::Initialize();
   Refresh();
   if (ButtonBack) ButtonBack->onClick.AddListener([this] { OnButtonBackClick(); });
+  if (ButtonCalibrate) ButtonCalibrate->onClick.AddListener([this] { OnButtonCalibrateClick(); });
   Wire(ButtonSound, this, &UISetting::OnButtonSoundClick);
   Wire(ButtonMusic, this, &UISetting::OnButtonMusicClick);
   Wire(ButtonVibration, this, &UISetting::OnButtonVibrationClick);
@@ -36,6 +38,12 @@ void UISetting::Refresh() {
   if (ButtonMusic) ButtonMusic->Initialize(Stored(AudioBGMController::BgSoundValue));
   if (ButtonVibration) ButtonVibration->Initialize(Stored(AudioUXController::VibrationValue));
   if (ButtonReducedMotion) ButtonReducedMotion->Initialize(Stored(GamePreferences::ReducedMotion, false));
+}
+
+void UISetting::OnButtonCalibrateClick() {
+  if (!CanClick()) return;
+  AudioUXController::PlaySound(AudioUXController::Click);
+  KivBaseUIController::PushScreen<UICalibration>();
 }
 
 void UISetting::OnButtonBackClick() {

@@ -20,6 +20,8 @@ class UISetting : public KivBaseUI {
   SettingButtonBase* ButtonVibration = nullptr;
   // Calmer looks for players who want them: no camera kick, fewer particles, still text.
   SettingButtonBase* ButtonReducedMotion = nullptr;
+  // Opens the timing calibration.
+  engine::Button* ButtonCalibrate = nullptr;
 
   void Initialize() override;
   // The switches show the stored values each time the screen opens.
@@ -31,6 +33,7 @@ class UISetting : public KivBaseUI {
   void OnButtonMusicClick(bool value);
   void OnButtonVibrationClick(bool value);
   void OnButtonReducedMotionClick(bool value);
+  void OnButtonCalibrateClick();
 
  private:
   // Stores the switch's value (the preference's event does the rest) and slides it; a click the

@@ -74,6 +74,8 @@ UISetting* BuildUISetting(engine::GameObject* parent) {
   screen->ButtonMusic = SwitchRow(card, "ButtonMusic", "Music", -280);
   screen->ButtonVibration = SwitchRow(card, "ButtonVibration", "Vibration", -450);
   screen->ButtonReducedMotion = SwitchRow(card, "ButtonReducedMotion", "Reduced motion", -620);
+  screen->ButtonCalibrate = ui::Button("ButtonCalibrate", root, {0.5f, 0.5f}, {0, -400}, {760, 150}, "CALIBRATE TIMING",
+                                       ui::ButtonStyle::Secondary);
   ui::AddScreenTransition(screen, root);
   ui::CarryBanner(root);  // the card ends well above it
   return screen;

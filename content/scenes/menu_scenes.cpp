@@ -27,6 +27,7 @@
 #include "screens/ui_reward.h"
 #include "screens/ui_select_player.h"
 #include "screens/ui_setting.h"
+#include "screens/ui_calibration.h"
 #include "songs/game_preferences.h"
 
 namespace game::content {
@@ -76,6 +77,7 @@ void RegisterMainScene() {
                                        BuildUIRevive(canvas),
                                        BuildUIEndgame(canvas),
                                        BuildUISetting(canvas),
+                                       BuildUICalibration(canvas),
                                        BuildUIReward(canvas),
                                        BuildUIAchievement(canvas),
                                        BuildUISelectPlayer(canvas)};

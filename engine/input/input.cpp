@@ -56,6 +56,16 @@ bool Input::GetKeyDown(KeyCode key) {
   return s && s->keyDown(key);
 }
 
+double Input::GetKeyDownTime(KeyCode key) {
+  InputSystem* s = InputSystem::Current();
+  return s ? s->keyPressTime(key) : 0;
+}
+
+double Input::GetMouseButtonDownTime(int button) {
+  InputSystem* s = InputSystem::Current();
+  return s ? s->mousePressTime(button) : 0;
+}
+
 float Input::GetAxisRaw(std::string_view axis) {
   bool minus = false, plus = false;
   if (axis == "Horizontal") {

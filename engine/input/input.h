@@ -32,6 +32,8 @@ class Input {
   static bool GetMouseButton(int button);      // held
   static bool GetMouseButtonDown(int button);  // went down this frame
   static bool GetMouseButtonUp(int button);    // went up this frame
+  // When the button last went down, on the input clock (Touch::timestamp's): finer than the frame.
+  static double GetMouseButtonDownTime(int button);
   // The back key (Escape, Android back) was pressed this frame.
   static bool backKeyDown();
   // The pause key (P, Pause) was pressed this frame.
@@ -41,6 +43,8 @@ class Input {
   static bool GetKey(KeyCode key);
   // Went down this frame.
   static bool GetKeyDown(KeyCode key);
+  // When the key last went down, on the input clock.
+  static double GetKeyDownTime(KeyCode key);
   // "Horizontal": -1 while only left (Left arrow, A or the d-pad's left) is held, +1 while only
   // right (Right arrow, D or the d-pad's right), else 0; "Vertical" likewise with up (+1) and down
   // (Up/Down arrows, the d-pad); any other axis name is 0. Unsmoothed: a steering reader moves its

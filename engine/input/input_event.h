@@ -11,8 +11,8 @@ struct Rect {
 };
 
 // The keys the game reads (steering, menu moves and presses); other keys are not reported.
-enum class KeyCode { LeftArrow, RightArrow, A, D, UpArrow, DownArrow, Return };
-inline constexpr int kKeyCodeCount = 7;
+enum class KeyCode { LeftArrow, RightArrow, A, D, UpArrow, DownArrow, Return, Space };
+inline constexpr int kKeyCodeCount = 8;
 
 // A game controller's buttons, by position on a standard pad (A bottom, B right).
 enum class PadButton { A, B, X, Y, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight };

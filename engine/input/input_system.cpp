@@ -20,7 +20,7 @@ void InputSystem::UseBackend(std::unique_ptr<InputBackend> backend) {
   if (backend) _backend = std::move(backend);
 }
 
-bool InputSystem::Press(Button& b, bool down, bool& blocked) {
+bool InputSystem::Press(Button& b, bool down, double timestamp, bool& blocked) {
   if (blocked) return false;
   if (down == b.held) return true;  // auto-repeat, or a release never pressed: dropped
   // A tap within one frame counts for that frame; the release waits, keeping presses in order.
@@ -30,6 +30,7 @@ bool InputSystem::Press(Button& b, bool down, bool& blocked) {
   }
   b.held = down;
   (down ? b.down : b.up) = true;
+  if (down) b.pressedAt = timestamp;
   return true;
 }
 
@@ -41,7 +42,7 @@ bool InputSystem::ApplyPad(const InputEvent& e) {
       const bool down = e.kind == InputEventKind::PadButtonDown;
       Button& b = _padButtons[e.id];
       const bool pressed = down && !b.held && !_padBlocked;
-      if (!Press(b, down, _padBlocked)) return false;
+      if (!Press(b, down, e.timestamp, _padBlocked)) return false;
       const auto button = static_cast<PadButton>(e.id);
       if (pressed && (button == PadButton::B || button == PadButton::Back)) _backKey = true;
       return true;
@@ -149,6 +150,7 @@ bool InputSystem::Apply(const InputEvent& e) {
         }
         b.held = down;
         (down ? b.down : b.up) = true;
+        if (down) b.pressedAt = e.timestamp;
       }
       _mousePosition = e.position;
       return true;
@@ -157,7 +159,7 @@ bool InputSystem::Apply(const InputEvent& e) {
     case InputEventKind::KeyUp: {
       if (_keysBlocked) return false;
       if (e.id < 0 || e.id >= kKeyCodeCount) return true;
-      return Press(_keys[e.id], e.kind == InputEventKind::KeyDown, _keysBlocked);
+      return Press(_keys[e.id], e.kind == InputEventKind::KeyDown, e.timestamp, _keysBlocked);
     }
     case InputEventKind::PadButtonDown:
     case InputEventKind::PadButtonUp:

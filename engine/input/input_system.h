@@ -34,6 +34,10 @@ class InputSystem final : public WorldService {
   bool mouseHeld(int b) const { return Valid(b) && _mouse[b].held; }
   bool mouseDown(int b) const { return Valid(b) && _mouse[b].down; }
   bool mouseUp(int b) const { return Valid(b) && _mouse[b].up; }
+  // When the button or key last went down (its event's timestamp), for readers that time taps
+  // more finely than a frame.
+  double mousePressTime(int b) const { return Valid(b) ? _mouse[b].pressedAt : 0; }
+  double keyPressTime(KeyCode k) const { return _keys[static_cast<int>(k)].pressedAt; }
   bool backKeyDown() const { return _backKey; }
   bool pauseKeyDown() const { return _pauseKey; }
   bool keyHeld(KeyCode k) const { return _keys[static_cast<int>(k)].held; }
@@ -53,13 +57,14 @@ class InputSystem final : public WorldService {
  private:
   struct Button {
     bool held = false, down = false, up = false;
+    double pressedAt = 0;
   };
   static bool Valid(int b) { return b >= 0 && b < kMouseButtons; }
   // False when the event must wait for the next frame.
   bool Apply(const InputEvent& e);
   bool ApplyPad(const InputEvent& e);
   // Held/down/up for a key or pad button; false when the release must wait a frame.
-  static bool Press(Button& b, bool down, bool& blocked);
+  static bool Press(Button& b, bool down, double timestamp, bool& blocked);
   Touch* Find(int fingerId);
 
   std::unique_ptr<InputBackend> _backend;

@@ -35,6 +35,7 @@ int Steering(SDL_Scancode code) {
     case SDL_SCANCODE_DOWN: return static_cast<int>(KeyCode::DownArrow);
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: return static_cast<int>(KeyCode::Return);
+    case SDL_SCANCODE_SPACE: return static_cast<int>(KeyCode::Space);
     default: return -1;
   }
 }

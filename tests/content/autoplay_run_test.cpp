@@ -10,6 +10,11 @@
 #include "framework/core/event_id.h"
 #include "framework/core/event_manager.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "framework/audio/tap_calibration.h"
+#include "songs/audio_offset.h"
+#include "arena/tile_controller.h"
+#include "gameplay/swipe_controller.h"
 #include "engine/core/time.h"
 #include "gameplay/audio_controller.h"
 #include "gameplay/gameplay_controller.h"
@@ -233,4 +238,58 @@ TEST_F(AutoplayRunTest, APauseMidRunKeepsTheJudgementsAndTheSongWhereItStopped) 
   EXPECT_EQ(paused.perfect, paused.tiles);
   EXPECT_EQ(paused.score, straight.score);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// A player who hears the song 40 ms late (a slow output) and moves onto each tile's lane 25 ms
+// before they hear its beat. Calibrated from taps made 40 ms after each click, the offset holds the
+// judgement back by as much, and every landing is Perfect; without it the same player moves too
+// late. The run is stepped at 240 frames a second so that a frame is well under the 25 ms.
+TEST_F(AutoplayRunTest, APlayerWhoHearsFortyMillisecondsLateLandsPerfectOnceCalibrated) {
+  constexpr double kLatency = 0.040, kLead = 0.025, kStep = 1.0 / 240;
+  auto raw = UseLevel(30, 3);
+  SongController::PlayingSong->ClipDemo = QuietClip(40);
+  TapCalibration taps(1.0, 0.75, 20);
+  for (int k = 0; k < 16; ++k) taps.AddTap(taps.ClickTime(k) + kLatency + (k % 3 - 1) * 0.003);
+  const TapCalibration::Result calibration = taps.Evaluate(0, AudioOffset::kLimitMs);
+  ASSERT_TRUE(calibration.accepted) << calibration.reason;
+
+  auto play = [&](float offsetMs) {
+    EXPECT_TRUE(AudioOffset::Set(offsetMs));
+    GameplayStatus::Reset();
+    KivRandom::SetSeed(5);
+    GameplayController* run = nullptr;
+    std::vector<std::pair<float, float>> lanes;  // each tile's time and lane
+    AutoplayOptions options;
+    options.step = kStep;
+    options.onRunSetUp = [&](GameplayController& c) {
+      run = &c;
+      for (const TileController* t : c.ArenaController->TileControllers) lanes.push_back({t->Timestamp, t->XPosition});
+    };
+    options.frame = [&] {
+      if (run && run->SwipeController && !lanes.empty()) {
+        // What the player hears now: the song as the device plays it, 40 ms behind.
+        const double song = run->AudioController->AudioSource->timeAsDouble() +
+                            engine::AudioSystem::Current()->userOffsetMs() / 1000 - kLatency;
+        const double heard = run->GameplayState == GameplayState::Playing ? song - raw->AudioStartTime() : 0;
+        float lane = lanes.front().second;
+        for (const auto& [time, x] : lanes)
+          if (time - kLead <= heard) lane = x;
+        run->SwipeController->SetTargetPosition(lane);
+      }
+      tw.Step(kStep);
+      return true;
+    };
+    return AutoplayRun::PlayByHand(tw.world(), options);
+  };
+  const AutoplayResult uncalibrated = play(0);
+  const AutoplayResult calibrated = play(static_cast<float>(calibration.offsetMs));
+  std::printf("calibrated to %.1f ms: %d of %d Perfect (%s); uncalibrated: %d Perfect, %s\n", calibration.offsetMs,
+              calibrated.perfect, calibrated.tiles, calibrated.finished ? "finished" : "died", uncalibrated.perfect,
+              uncalibrated.finished ? "finished" : "died");
+  ASSERT_TRUE(calibrated.error.empty()) << calibrated.error;
+  EXPECT_NEAR(calibration.offsetMs, 40, 2);
+  EXPECT_TRUE(calibrated.finished);
+  EXPECT_EQ(calibrated.perfect, calibrated.tiles);
+  EXPECT_LT(uncalibrated.perfect, uncalibrated.tiles / 2) << "the test's player is not late enough to tell";
+  AudioOffset::Set(0);
 }

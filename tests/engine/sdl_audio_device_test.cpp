@@ -299,3 +299,113 @@ TEST(SdlAudioDevice, AMissingSoundCardIsOneLineNotALibrarysComplaints) {
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no sound device"));
 }
+
+namespace {
+
+// The clip frame a counting clip's sample pair names; -1 for silence.
+int64_t CountedFrame(float left, float right) {
+  const long block = std::lround(right * 1024) - 1;
+  if (block < 0) return -1;
+  return block * 4096 + std::lround(left * 2048) + 2048;
+}
+
+}  // namespace
+
+// A voice paused and resumed on the disk driver: while paused, the file gets silence and the voice
+// keeps its heard position; after the resume the file goes on with the very frame it stopped at,
+// and at every moment the voice's heard position is the frame the file (the listener) has just
+// been given. This is the pause of a run: the level clock is the voice's heard position.
+TEST(SdlAudioDevice, APausedVoiceResumesWhereItWasHeard) {
+  tt::test::TempDir dir;
+  const std::filesystem::path out = dir.path() / "out.raw";
+  ScopedEnv env;
+  env.Set("SDL_AUDIODRIVER", "disk");
+  env.Set("SDL_DISKAUDIOFILE", out.string());
+  env.Set("SDL_DISKAUDIODELAY", "0");
+  auto writtenFrames = [&out] {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(out, ec);
+    return ec ? int64_t{0} : static_cast<int64_t>(bytes / (sizeof(float) * 2));
+  };
+  auto lastWritten = [&out](int64_t written) {
+    float s[2] = {0, 0};
+    std::ifstream in(out, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>((written - 1) * 2 * sizeof(float)));
+    in.read(reinterpret_cast<char*>(s), sizeof s);
+    return CountedFrame(s[0], s[1]);
+  };
+  tt::test::TestWorld tw;
+  AudioSystem& audio = tw.world().Service<AudioSystem>();
+  AudioMixer& mixer = audio.mixer();
+  const AudioMixer::VoiceId voice = mixer.Acquire();
+  mixer.SetClip(voice, CountingClip(20 * kRate));
+  mixer.Play(voice);
+  auto device = std::make_unique<SdlAudioDevice>([&] { return static_cast<double>(writtenFrames()) / kRate; });
+  SdlAudioDevice* sdl = device.get();
+  audio.UseDevice(std::move(device));
+  if (audio.device().name() != "SDL") GTEST_SKIP() << "SDL's disk audio driver does not open here";
+
+  enum class Phase { Playing, Paused, Resumed } phase = Phase::Playing;
+  int64_t written = 0, pauseOut = 0;
+  double pausedClip = -1, worstAfter = 0;
+  int compared = 0, unsettled = 0;
+  std::mt19937 random(3);
+  const auto budgetEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (static_cast<double>(written) / kRate < 6 && std::chrono::steady_clock::now() < budgetEnd) {
+    const int64_t next = written + 512 * std::uniform_int_distribution<int>(1, 3)(random);
+    for (int i = 0; i < 5'000'000 && writtenFrames() < next; ++i) std::this_thread::yield();
+    SDL_LockAudioDevice(sdl->deviceId());
+    bool settled = false;
+    for (int i = 0; i < 500 && !settled; ++i) settled = writtenFrames() == mixer.LatestPlayback().renderedFrames;
+    if (!settled) {
+      SDL_UnlockAudioDevice(sdl->deviceId());
+      ++unsettled;
+      continue;
+    }
+    const int64_t now = writtenFrames();
+    tw.Step(static_cast<double>(now - written) / kRate);
+    written = now;
+    const double clip = mixer.Status(voice).clipFrame;
+    const int64_t heard = lastWritten(written);
+    if (phase == Phase::Playing && written > 2 * kRate) {
+      mixer.Pause(voice);
+      pausedClip = mixer.Status(voice).clipFrame;
+      pauseOut = written;
+      phase = Phase::Paused;
+    } else if (phase == Phase::Paused) {
+      EXPECT_EQ(clip, pausedClip) << "the paused voice moved";
+      if (written > pauseOut + kRate / 2) {
+        mixer.UnPause(voice);
+        phase = Phase::Resumed;
+      }
+    } else if (phase == Phase::Resumed && heard >= 0) {
+      // What the listener has just heard is the frame before the voice's heard position.
+      worstAfter = std::max(worstAfter, std::abs(clip - 1 - static_cast<double>(heard)) / kRate);
+      ++compared;
+    }
+    SDL_UnlockAudioDevice(sdl->deviceId());
+  }
+  if (compared < 50 && unsettled > compared)
+    GTEST_SKIP() << "the disk driver kept a buffer in flight at " << unsettled << " checks on this busy machine";
+  ASSERT_EQ(phase, Phase::Resumed);
+  // In the file: the clip up to the pause, silence, then the clip again from the frame it stopped at.
+  std::vector<float> stream(static_cast<size_t>(written) * 2);
+  std::ifstream in(out, std::ios::binary);
+  in.read(reinterpret_cast<char*>(stream.data()), static_cast<std::streamsize>(stream.size() * sizeof(float)));
+  ASSERT_TRUE(in);
+  int64_t f = pauseOut - 1;
+  const int64_t lastBefore = CountedFrame(stream[2 * f], stream[2 * f + 1]);
+  while (f < written && CountedFrame(stream[2 * f], stream[2 * f + 1]) >= 0) ++f;
+  const int64_t gapStart = f;
+  while (f < written && CountedFrame(stream[2 * f], stream[2 * f + 1]) < 0) ++f;
+  ASSERT_LT(f, written);
+  const int64_t resumedWith = CountedFrame(stream[2 * f], stream[2 * f + 1]);
+  std::printf("pause on the disk driver: heard up to clip frame %lld, paused at %.1f, %.1f ms of silence, resumed with "
+              "frame %lld; over %d checks after the resume the heard position kept to the written stream within %.4f ms\n",
+              static_cast<long long>(lastBefore), pausedClip, (f - gapStart) * 1000.0 / kRate,
+              static_cast<long long>(resumedWith), compared, worstAfter * 1000);
+  EXPECT_EQ(lastBefore + 1, static_cast<int64_t>(pausedClip)) << "paused where the listener was";
+  EXPECT_EQ(resumedWith, static_cast<int64_t>(pausedClip)) << "resumed with the next frame, none lost or repeated";
+  EXPECT_GE(compared, 50);
+  EXPECT_LE(worstAfter, 0.001);
+}
