@@ -1,6 +1,7 @@
 #include "content/ui/ui_build.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/ui/theme.h"
 #include "engine/core/transform.h"
@@ -91,6 +92,17 @@ engine::Button* AddButton(engine::GameObject* go, const engine::Color& color, co
 
 engine::Image* AddIconTo(engine::GameObject* go, Icon icon, const engine::Color& tint) {
   return AddImage(go, tint, IconSprite(icon));
+}
+
+glm::vec4 CornerCoverPainter(glm::vec2 p) { return {1, 1, 1, std::hypot(p.x, p.y) > 1 ? 1.0f : 0.0f}; }
+
+engine::Image* RoundPictureCorners(engine::GameObject* picture, float radius, const engine::Color& surround) {
+  // Sliced, the sprite's quarters fill the corners and its clear middle the rest.
+  auto* image = AddImage(Fill("Corners", picture), surround, kCornerCoverSprite);
+  image->type = engine::ImageType::Sliced;
+  image->cornerRadius = radius;
+  image->raycastTarget = false;
+  return image;
 }
 
 KivMaskText* AddMaskText(engine::GameObject* go, float size, const engine::Color& color) {
