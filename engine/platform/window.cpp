@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -12,20 +11,7 @@
 
 namespace engine {
 
-namespace {
-// The software rasteriser splits each frame among its threads and waits for the last of them.
-// A frame here is about a millisecond of work: a thread per core buys little, and on a busy
-// machine each frame waits for whichever thread the scheduler left out (p99 of 5-10 ms with 15
-// threads against under 2 ms with 4, measured on a loaded 15-core machine).
-void LimitSoftwareRasteriserThreads() {
-  const int threads = std::min(SDL_GetCPUCount(), Window::kMaxSoftwareRasteriserThreads);
-  // One core: the rasteriser draws on the calling thread, as it does by default.
-  if (threads > 1) setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), /*overwrite=*/0);
-}
-}  // namespace
-
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
-  LimitSoftwareRasteriserThreads();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start the video system: ") + SDL_GetError();
     return nullptr;

@@ -27,9 +27,6 @@ struct WindowOptions {
 
 class Window {
  public:
-  // The most threads Mesa's software rasteriser may start (it starts one per core unless
-  // LP_NUM_THREADS says otherwise, and a value set there wins over this one).
-  static constexpr int kMaxSoftwareRasteriserThreads = 4;
   // Opens the window and makes its GL context current; null with a reason when it cannot.
   static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
   ~Window();
