@@ -98,11 +98,16 @@ async function layoutLoad() {
         return { canvas: [c.width, c.height], box: [c.getBoundingClientRect().left, c.getBoundingClientRect().top], tree };
       })()`;
       let seen = null, last = '';
-      // Settled: a tree with buttons, unchanged over two reads half a second apart.
+      // Settled: the top screen shows buttons of its own, and nothing moved between two reads.
+      const settled = (now) => {
+        if (!now || !now.tree || !now.tree.screens.length) return false;
+        const top = now.tree.screens[now.tree.screens.length - 1];
+        return now.tree.widgets.some((w) => w.path.startsWith(top + '/'));
+      };
       await until(`the layout at ${step.width}x${step.height}`, async () => {
         const now = await tab.evaluate(`typeof FS === 'undefined' ? null : ${read}`);
         const text = JSON.stringify(now);
-        const ok = now && now.tree && now.tree.widgets.length > 0 && text === last;
+        const ok = settled(now) && text === last;
         last = text;
         seen = now;
         await sleep(400);
