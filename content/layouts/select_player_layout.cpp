@@ -10,7 +10,6 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
-#include "framework/tween/tween_ui_scale.h"
 #include "framework/ui/mask_text.h"
 #include "screens/select_picker.h"
 #include "screens/ui_select_player.h"
@@ -116,15 +115,7 @@ UISelectPlayer* BuildUISelectPlayer(engine::GameObject* parent) {
   auto* screen = root->AddComponent<UISelectPlayer>();
   screen->BackButton = ui::PageHeader(root, "HEROES", "BackButton");
   screen->CoinButtonText = ui::CoinPill(root);
-  auto* pulse = screen->CoinButtonText->transform()->parent()->gameObject()->AddComponent<KivTweenUIScale>();
-  pulse->FromValue = glm::vec3(1);
-  pulse->ToValue = glm::vec3(1.15f);
-  pulse->Duration = 0.15f;
-  pulse->StyleForward = KivTweenStyle::LoopWithCount;
-  pulse->LoopCountForward = 2;
-  pulse->EaseForward = engine::Ease::OutQuad;
-  pulse->Reset();
-  screen->CoinButtonEffect = pulse;
+  screen->CoinButtonEffect = ui::AddCoinPulse(screen->CoinButtonText->transform()->parent()->gameObject());
 
   const SelectStage stage = BuildSelectStage(kPicture.x / kPicture.y);
   screen->Stage = stage.root;

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/ui_effects.h"
+#include "framework/tween/tween_ui_scale.h"
 #include "framework/ui/mask_text.h"
 #include "framework/ui/selectable_effect.h"
 
@@ -110,6 +111,18 @@ KivMaskText* AddMaskText(engine::GameObject* go, float size, const engine::Color
   auto* mask = go->AddComponent<KivMaskText>();
   mask->MaxWidth = go->rectTransform()->sizeDelta.x;
   return mask;
+}
+
+KivTweenUIScale* AddCoinPulse(engine::GameObject* go) {
+  auto* pulse = go->AddComponent<KivTweenUIScale>();
+  pulse->FromValue = glm::vec3(1);
+  pulse->ToValue = glm::vec3(1.15f);
+  pulse->Duration = 0.15f;
+  pulse->StyleForward = KivTweenStyle::LoopWithCount;
+  pulse->LoopCountForward = 2;
+  pulse->EaseForward = engine::Ease::OutQuad;
+  pulse->Reset();
+  return pulse;
 }
 
 }  // namespace game::content::ui

@@ -18,6 +18,7 @@ class Image;
 
 namespace game {
 class KivMaskText;
+class KivTweenUIScale;
 }
 
 namespace game::content::ui {
@@ -51,5 +52,7 @@ glm::vec4 CornerCoverPainter(glm::vec2 p);
 // A one-line text in a clipped window that scrolls when the text is wider (its label is the
 // object's first child).
 KivMaskText* AddMaskText(engine::GameObject* go, float size, const engine::Color& color);
+// The coin balance's pulse on go (played when a purchase is short of coins): two quick swells.
+KivTweenUIScale* AddCoinPulse(engine::GameObject* go);
 
 }  // namespace game::content::ui
