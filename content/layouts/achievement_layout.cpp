@@ -1,6 +1,5 @@
 // The achievements screen: one card per goal in a scrolling column, the balance at the top.
 #include "content/layouts/list_kit.h"
-#include "content/ui/banner_place.h"
 #include "content/layouts/screen_layouts.h"
 #include "content/ui/menu_background.h"
 #include "engine/render/particle_system.h"
@@ -22,9 +21,11 @@ const engine::Color kLockedRim{0.26f, 0.24f, 0.42f, 1};
 engine::GameObject* BuildAchievementEntry(engine::GameObject* parent) {
   auto* card = ui::EntryCard(parent, 170);
   auto* display = card->AddComponent<AchievementDisplay>();
-  auto* description = ui::Centered("Description", card, {0, 0.5f}, {300, 25}, {560, 70});
+  // Left-aligned, over the coins it pays.
+  auto* description = ui::Centered("Description", card, {0, 0.5f}, {310, 25}, {560, 70});
   ui::AddLabel(ui::Fill("Text", description), "", 44, ui::Colors().text);
   display->Description = description->AddComponent<KivMaskText>();
+  display->Description->CentreWhenFits = false;
   display->CoinGetText = ui::Label("CoinGetText", card, {0, 0}, {170, 45}, {280, 60}, "", 44);
   display->CoinGetText->color = ui::Colors().gold;
   display->CoinGetText->alignment = engine::TextAlignment::Left;
@@ -50,12 +51,8 @@ UIAchievement* BuildUIAchievement(engine::GameObject* parent) {
   auto* root = ui::Fill("UIAchievement", parent);
   ui::Backdrop(root, ui::MenuVeil());  // over the menu backdrop
   auto* screen = root->AddComponent<UIAchievement>();
-  screen->BackButton = ui::PageHeader(root, "ACHIEVEMENTS", "BackButton");
-  screen->CoinText = ui::CoinPill(root);
-  screen->ContentScroller = ui::ScrollColumn(root, 280, 40);
+  ui::CoinListFrame(screen, root, "ACHIEVEMENTS");
   screen->AchievementDisplayTemplate = {"Achievement", &BuildAchievementEntry};
-  ui::AddScreenTransition(screen, root);
-  ui::CarryBanner(root, {screen->ContentScroller->transform()->parent()->gameObject()});
   return screen;
 }
 

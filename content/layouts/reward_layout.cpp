@@ -2,7 +2,6 @@
 #include <string>
 
 #include "content/layouts/list_kit.h"
-#include "content/ui/banner_place.h"
 #include "content/layouts/screen_layouts.h"
 #include "content/ui/menu_background.h"
 #include "engine/render/particle_system.h"
@@ -33,9 +32,11 @@ engine::GameObject* BuildRewardEntry(engine::GameObject* parent, RewardTypeGet k
   auto* tag = ui::Label("Tag", card, {0, 1}, {170, -45}, {280, 50}, look.tag, 34);
   tag->color = ui::Colors().textDim;
   tag->alignment = engine::TextAlignment::Left;
+  // Left-aligned, between its tag and its coins.
   auto* description = ui::Centered("Description", card, {0, 0.5f}, {270, 5}, {480, 70});
   ui::AddLabel(ui::Fill("Text", description), "", 48, ui::Colors().text);
   display->Description = description->AddComponent<KivMaskText>();
+  display->Description->CentreWhenFits = false;
   display->CoinGetText = ui::Label("CoinGetText", card, {0, 0}, {170, 45}, {280, 60}, "", 48);
   display->CoinGetText->color = ui::Colors().gold;
   display->CoinGetText->alignment = engine::TextAlignment::Left;
@@ -61,14 +62,10 @@ UIReward* BuildUIReward(engine::GameObject* parent) {
   auto* root = ui::Fill("UIReward", parent);
   ui::Backdrop(root, ui::MenuVeil());  // over the menu backdrop
   auto* screen = root->AddComponent<UIReward>();
-  screen->BackButton = ui::PageHeader(root, "REWARDS", "BackButton");
-  screen->CoinText = ui::CoinPill(root);
-  screen->ContentScroller = ui::ScrollColumn(root, 280, 40);
+  ui::CoinListFrame(screen, root, "REWARDS");
   screen->FreeRewardDisplayTemplate = Template(RewardTypeGet::Free, {"FREE GIFT", "CLAIM", ui::ButtonStyle::Gold, false});
   screen->ADSRewardDisplayTemplate = Template(RewardTypeGet::ADS, {"WATCH A VIDEO", "VIDEO", ui::ButtonStyle::Secondary, true});
   screen->DailyRewardDisplayTemplate = Template(RewardTypeGet::Daily, {"EVERY DAY", "CLAIM", ui::ButtonStyle::Primary, false});
-  ui::AddScreenTransition(screen, root);
-  ui::CarryBanner(root, {screen->ContentScroller->transform()->parent()->gameObject()});
   return screen;
 }
 
