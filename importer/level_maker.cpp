@@ -3,6 +3,8 @@
 #include "tools/songsynth/level_shape.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 
 namespace importer {
@@ -86,6 +88,65 @@ std::vector<Section> FindSections(const std::vector<Bar>& bars) {
   return out;
 }
 
+namespace {
+
+// Where a time falls on the sixteenth grid of the beats, counted from the first bar line.
+long SixteenthOf(const MusicAnalysis& a, double t) {
+  auto it = std::upper_bound(a.beats.begin(), a.beats.end(), t);
+  size_t i = it == a.beats.begin() ? 0 : static_cast<size_t>(it - a.beats.begin()) - 1;
+  double len = i + 1 < a.beats.size() ? a.beats[i + 1] - a.beats[i] : a.beatSeconds;
+  long beat = static_cast<long>(i) - a.downbeat;
+  return beat * 4 + std::lround((t - a.beats[i]) / len * 4);
+}
+
+}  // namespace
+
+// A groove that hits hard on every beat of the bar plays its off-beat kicks in every bar too:
+// those keep time and are not the accents a player hops on. Off-beat hits that fall at a place
+// of the bar where the four bars up to them or from them nearly always hit hard, while every
+// beat of those bars is hit hard as well, stop counting as strong. Syncopations that come back
+// only every other bar, and the off-beats of a half-time groove (whose beats are not all hit),
+// stay.
+void DropGrooveFills(const MusicAnalysis& a, std::vector<TileCandidate>& cands, double share, double accentDb) {
+  if (share <= 0 || share > 1 || a.beats.size() < 2) return;
+  constexpr long kBars = 4;
+  std::vector<long> sixteenth(cands.size());
+  // By bar, per sixteenth: the level of the loudest strong hit there, or none.
+  constexpr double kNone = -1e9;
+  std::map<long, std::array<double, 16>> strongAt;
+  for (size_t i = 0; i < cands.size(); ++i) {
+    sixteenth[i] = SixteenthOf(a, cands[i].time);
+    if (!cands[i].strong) continue;
+    long bar = sixteenth[i] >= 0 ? sixteenth[i] / 16 : (sixteenth[i] - 15) / 16;
+    auto [it, fresh] = strongAt.try_emplace(bar);
+    if (fresh) it->second.fill(kNone);
+    double& at = it->second[static_cast<size_t>(sixteenth[i] - bar * 16)];
+    at = std::max(at, a.onsets[i].level);
+  }
+  for (size_t i = 0; i < cands.size(); ++i) {
+    auto& c = cands[i];
+    if (!c.strong || c.onBeat) continue;
+    long bar = sixteenth[i] >= 0 ? sixteenth[i] / 16 : (sixteenth[i] - 15) / 16;
+    size_t pos = static_cast<size_t>(sixteenth[i] - bar * 16);
+    if (pos % 4 == 0) continue;  // closer to a beat than the on-beat window allows, but a beat
+    // The bars before it or the bars after it, so a section's first and last bars count too.
+    auto keepsTime = [&](long from, long to) {
+      int playing = 0, here = 0, beats[4] = {};
+      double quietest = 0;
+      for (auto it = strongAt.lower_bound(from); it != strongAt.end() && it->first <= to; ++it) {
+        ++playing;
+        if (it->second[pos] > kNone) quietest = here++ ? std::min(quietest, it->second[pos]) : it->second[pos];
+        for (int b = 0; b < 4; ++b) beats[b] += it->second[static_cast<size_t>(4 * b)] > kNone;
+      }
+      auto most = [&](int n) { return n >= share * playing; };
+      // A hit played harder than the same hit in the other bars is an accent all the same.
+      if (a.onsets[i].level > quietest + accentDb) return false;
+      return playing >= kBars - 1 && most(here) && most(beats[0]) && most(beats[1]) && most(beats[2]) && most(beats[3]);
+    };
+    if (keepsTime(bar - kBars + 1, bar) || keepsTime(bar, bar + kBars - 1)) c.strong = false;
+  }
+}
+
 std::vector<TileCandidate> TileCandidates(const MusicAnalysis& a, const TileRules& rules) {
   std::vector<TileCandidate> out;
   const double onBeat = std::min(0.06, 0.15 * a.beatSeconds);
@@ -106,6 +167,7 @@ std::vector<TileCandidate> TileCandidates(const MusicAnalysis& a, const TileRule
                        : o.level >= loudest - rules.offBeatBelowLoudest && o.bandRise >= rules.offBeatMinRise;
     out.push_back({o.time, beat, strong});
   }
+  DropGrooveFills(a, out, rules.grooveShare, rules.grooveAccentDb);
   return out;
 }
 

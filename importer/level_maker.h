@@ -35,10 +35,16 @@ struct TileCandidate {
 struct TileRules {
   double beatBelowLoudest = 6.0, beatMinRise = 3.0;
   double offBeatBelowLoudest = 4.0, offBeatMinRise = 3.0;
+  // Off-beat hits at a place of the bar that this share of the bars around them hit, in bars
+  // whose every beat is hit as well, keep the groove's time and are not strong (0: off).
+  // Unless they are played this much harder (dB) than the quietest of them.
+  double grooveShare = 0.75, grooveAccentDb = 2.0;
 };
 
 // Which onsets may carry a tile, and how.
 std::vector<TileCandidate> TileCandidates(const MusicAnalysis& analysis, const TileRules& rules = {});
+// Marks the off-beat candidates that only keep a full groove's time as not strong (see TileRules).
+void DropGrooveFills(const MusicAnalysis& analysis, std::vector<TileCandidate>& candidates, double share, double accentDb);
 
 // Tiles in [first, last]: strong hits on the beat, then strong off-beat hits, never closer than
 // songsynth::kMinTileGap and never more than kMaxTilesPerSecond in any second; a stretch of more

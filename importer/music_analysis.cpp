@@ -130,17 +130,26 @@ std::vector<double> SteadyGrid(const std::vector<double>& tracked, double& beatS
   for (const auto& o : onsets)
     if (o.strength >= 6) hard.push_back(&o);
   // A beat length off by a quarter of a percent drifts half a beat over a song: the length and
-  // phase are the ones on which the hard hits line up best.
+  // phase are the ones on which the hard hits line up best. Where the tracker felt the beat
+  // counts too: with swing or a half-time groove the off-beat kicks can outweigh the hits on
+  // the beat, and the tracker, which follows the whole pulse, still sits on the beat.
   constexpr int kBins = 48;
   auto peakOf = [&](double period, double& phase) {
-    double hist[kBins] = {};
+    double hist[kBins] = {}, felt[kBins] = {};
     for (const Onset* o : hard) hist[static_cast<int>(std::fmod(o->time / period, 1.0) * kBins) % kBins] += std::pow(10.0, o->level / 20);
-    auto around = [&](int k) { return hist[(k + kBins - 1) % kBins] + hist[k] + hist[(k + 1) % kBins]; };
+    for (double t : tracked) felt[static_cast<int>(std::fmod(t / period, 1.0) * kBins) % kBins] += 1;
+    auto sum = [&](const double* h, int k, int reach) {
+      double v = 0;
+      for (int d = -reach; d <= reach; ++d) v += h[(k + d + kBins) % kBins];
+      return v;
+    };
+    const double beats = static_cast<double>(tracked.size());
+    auto score = [&](int k) { return sum(hist, k, 1) * (1 + sum(felt, k, kBins / 10) / beats); };
     int best = 0;
     for (int b = 1; b < kBins; ++b)
-      if (around(b) > around(best)) best = b;
+      if (score(b) > score(best)) best = b;
     phase = (best + 0.5) / kBins * period;
-    return around(best);
+    return score(best);
   };
   double period = beatSeconds, phase = 0, bestScore = -1;
   for (int k = -40; k <= 40; ++k) {
