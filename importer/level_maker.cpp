@@ -147,6 +147,30 @@ void DropGrooveFills(const MusicAnalysis& a, std::vector<TileCandidate>& cands, 
   }
 }
 
+// The song's off-beat eighth is where, between two beats, most strong off-beat hits fall: halfway
+// when straight, later when swung. Off-beat hits away from it are sixteenths.
+void MarkSixteenths(const MusicAnalysis& a, std::vector<TileCandidate>& cands) {
+  if (a.beats.size() < 2) return;
+  constexpr int kBins = 24;
+  auto fraction = [&](double t) {
+    auto it = std::upper_bound(a.beats.begin(), a.beats.end(), t);
+    size_t i = it == a.beats.begin() ? 0 : static_cast<size_t>(it - a.beats.begin()) - 1;
+    double len = i + 1 < a.beats.size() ? a.beats[i + 1] - a.beats[i] : a.beatSeconds;
+    double f = (t - a.beats[i]) / len;
+    return f - std::floor(f);
+  };
+  double hist[kBins] = {};
+  for (const auto& c : cands)
+    if (c.strong && !c.onBeat) hist[static_cast<int>(fraction(c.time) * kBins) % kBins] += 1;
+  // Between a straight eighth and a triplet feel, a little either side.
+  int peak = kBins / 2;
+  for (int b = kBins * 2 / 5; b <= kBins * 3 / 4; ++b)
+    if (hist[b - 1] + hist[b] + hist[b + 1] > hist[peak - 1] + hist[peak] + hist[peak + 1]) peak = b;
+  const double eighth = (peak + 0.5) / kBins;
+  for (auto& c : cands)
+    if (!c.onBeat) c.sixteenth = std::fabs(fraction(c.time) - eighth) > 1.0 / 12;
+}
+
 std::vector<TileCandidate> TileCandidates(const MusicAnalysis& a, const TileRules& rules) {
   std::vector<TileCandidate> out;
   const double onBeat = std::min(0.06, 0.15 * a.beatSeconds);
@@ -165,18 +189,21 @@ std::vector<TileCandidate> TileCandidates(const MusicAnalysis& a, const TileRule
     bool beat = d <= onBeat;
     bool strong = beat ? o.level >= loudest - rules.beatBelowLoudest && o.bandRise >= rules.beatMinRise
                        : o.level >= loudest - rules.offBeatBelowLoudest && o.bandRise >= rules.offBeatMinRise;
+    strong = strong && o.weightRise >= rules.minWeightRise;
     out.push_back({o.time, beat, strong});
   }
   DropGrooveFills(a, out, rules.grooveShare, rules.grooveAccentDb);
+  MarkSixteenths(a, out);
   return out;
 }
 
 std::vector<double> ChooseTiles(const std::vector<TileCandidate>& cands, double beatSeconds, double first, double last) {
   std::vector<double> taken;
   auto inside = [&](double t) { return t >= first - kSameTime && t <= last + kSameTime; };
-  for (bool beatPass : {true, false})
+  auto metre = [](const TileCandidate& c) { return c.onBeat ? 0 : c.sixteenth ? 2 : 1; };
+  for (int pass : {0, 1, 2})
     for (const auto& c : cands)
-      if (c.strong && c.onBeat == beatPass && inside(c.time)) Take(taken, c.time);
+      if (c.strong && metre(c) == pass && inside(c.time)) Take(taken, c.time);
   // Long stretches without a strong hit (a quiet intro, a break without drums) still need
   // something to hop on: the beats that carry any hit, every other one.
   const double bar = 4 * beatSeconds;
