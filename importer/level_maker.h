@@ -49,8 +49,6 @@ struct TileRules {
 
 // Which onsets may carry a tile, and how.
 std::vector<TileCandidate> TileCandidates(const MusicAnalysis& analysis, const TileRules& rules = {});
-// Marks the off-beat candidates that only keep a full groove's time as not strong (see TileRules).
-void DropGrooveFills(const MusicAnalysis& analysis, std::vector<TileCandidate>& candidates, double share, double accentDb);
 
 // Tiles in [first, last]: strong hits on the beat, then strong off-beat eighths, then strong
 // sixteenths, never closer than songsynth::kMinTileGap and never more than kMaxTilesPerSecond in
