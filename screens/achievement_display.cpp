@@ -9,6 +9,7 @@
 #include "flow/audio_ux_controller.h"
 #include "framework/core/event_id.h"
 #include "framework/ui/mask_text.h"
+#include "screens/coin_amount.h"
 #include "songs/achievement.h"
 #include "songs/game_preferences.h"
 
@@ -21,11 +22,7 @@ void AchievementDisplay::Initialize(Achievement* achievement) {
     Description->Initialize(achievement->Description);
     Description->Play();
   }
-  if (CoinGetText) {
-    // The coin icon after the amount, at the amount's own size.
-    CoinGetText->text = std::to_string(achievement->Reward) + "  <size=" +
-                        std::to_string(static_cast<int>(CoinGetText->fontSize)) + "><sprite=0></size>";
-  }
+  if (CoinGetText) CoinGetText->text = CoinAmountText(achievement->Reward, *CoinGetText);
   UpdateRender();
   if (RewardButton) RewardButton->onClick.AddListener([this] { OnRewardButtonClick(); });
   const auto name = AchievesName(static_cast<Achieves>(achievement->ID));

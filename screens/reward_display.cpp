@@ -8,20 +8,13 @@
 #include "engine/ui/text_label.h"
 #include "flow/audio_ux_controller.h"
 #include "framework/ui/mask_text.h"
+#include "screens/coin_amount.h"
 #include "services/ads_bridge.h"
 #include "services/pellar_bridge.h"
 #include "songs/game_preferences.h"
 #include "songs/reward_controller.h"
 
 namespace game {
-
-namespace {
-// The coin icon after the amount, at the amount's own size.
-std::string CoinAmount(int coins, const engine::TextLabel* label) {
-  const int size = label ? static_cast<int>(label->fontSize) : 15;
-  return std::to_string(coins) + "  <size=" + std::to_string(size) + "><sprite=0></size>";
-}
-}  // namespace
 
 void RewardDisplay::Initialize(Reward* reward) {
   _rewardData = reward;
@@ -30,7 +23,7 @@ void RewardDisplay::Initialize(Reward* reward) {
     Description->Initialize(reward->Description);
     Description->Play();
   }
-  if (CoinGetText) CoinGetText->text = CoinAmount(reward->CoinGet, CoinGetText);
+  if (CoinGetText) CoinGetText->text = CoinAmountText(reward->CoinGet, *CoinGetText);
   if (RewardButton) {
     RewardButton->onClick.AddListener([this] { OnRewardButtonClick(); });
     RewardButton->gameObject()->SetActive(!Taken());

@@ -28,6 +28,7 @@ void SelectPicker::OnPickerClick() { KivEventManager::EmitEvent(KivEventID::Sele
 void SelectPicker::UpdateRender() {
   const bool selected = StoredRenderID() == id();
   SetShown(SelectedObject, selected);
+  SetShown(SelectedFrame, selected);
   SetShown(UnlockedObject, !selected && owned());
   SetShown(LockedObject, !selected && !owned());
 }

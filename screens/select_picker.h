@@ -24,6 +24,7 @@ class SelectPicker : public engine::Behaviour {
   engine::GameObject* LockedObject = nullptr;
   engine::GameObject* UnlockedObject = nullptr;
   engine::GameObject* SelectedObject = nullptr;
+  engine::GameObject* SelectedFrame = nullptr;  // behind the tile, shown with SelectedObject
   engine::GameObject* PlayerRenderObject = nullptr;
   int CoinUnlock = 0;
   std::string CharacterName;  // shown under the preview while the tile is picked

@@ -3,40 +3,25 @@
 // rewards are claimed, and back.
 #include <vector>
 
-#include "engine/tween/tween.h"
-#include "framework/core/event_manager.h"
 #include "framework/pool/prefab.h"
-#include "framework/ui/base_ui.h"
-
-namespace engine {
-class Button;
-class GameObject;
-}  // namespace engine
+#include "screens/ui_coin_list.h"
 
 namespace game {
 
 class AchievementDisplay;
-class KivMaskText;
 
-class UIAchievement : public KivBaseUI {
+class UIAchievement : public UICoinList {
  public:
   KivPrefab AchievementDisplayTemplate;
-  engine::GameObject* ContentScroller = nullptr;
-  engine::Button* BackButton = nullptr;
-  KivMaskText* CoinText = nullptr;  // the balance
 
   void Initialize() override;
+  // Also brings every entry up to date with its goal.
   void ShowOther() override;
-  void OnBackButtonClick();
-  // The back key (Escape, a controller's B) closes it.
-  UIAchievement() { CanBackWhenShowing = true; }
-  void OnCoinPlayerChanged(const Payload& payload);
 
   const std::vector<AchievementDisplay*>& displays() const { return _displays; }
 
  private:
   std::vector<AchievementDisplay*> _displays;
-  engine::Tween _tweenCoinText;
 };
 
 }  // namespace game

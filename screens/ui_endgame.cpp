@@ -1,6 +1,7 @@
 #include "screens/ui_endgame.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -87,12 +88,15 @@ void UIEndgame::ShowOther() {
 
 void UIEndgame::UpdateInfo() {
   if (PlayerCoin) PlayerCoin->Initialize(std::to_string(GamePreferences::CoinPlayer->GetValue()));
+  auto song = SongController::PlayingSong;
   if (PlayingSong) {
-    PlayingSong->Initialize(SongController::GetNameSong());
+    // The name alone, in capitals: the card under it names the author.
+    std::string name = song ? song->SongName : "";
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    PlayingSong->Initialize(name);
     PlayingSong->Play();
   }
   const int score = GameplayStatus::CurrentScore;
-  auto song = SongController::PlayingSong;
   if (CurrentScore) CurrentScore->text = std::to_string(score);
   if (BestScore) BestScore->text = std::to_string(song && song->BestScore ? song->BestScore->GetValue() : 0);
   _bonusCoin = 3 * score;

@@ -3,24 +3,13 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/ui/button.h"
-#include "flow/audio_ux_controller.h"
-#include "framework/core/event_id.h"
-#include "framework/ui/base_ui_controller.h"
-#include "framework/ui/mask_text.h"
-#include "screens/coin_count_up.h"
 #include "screens/reward_display.h"
-#include "songs/game_preferences.h"
 #include "songs/reward_controller.h"
 
 namespace game {
 
-namespace {
-int Coins() { return GamePreferences::CoinPlayer ? GamePreferences::CoinPlayer->GetValue() : 0; }
-}  // namespace
-
 void UIReward::Initialize() {
-  KivBaseUI::Initialize();
+  UICoinList::Initialize();
   const KivPrefab* templates[] = {&FreeRewardDisplayTemplate, &ADSRewardDisplayTemplate, &DailyRewardDisplayTemplate};
   for (const auto& reward : RewardController::Rewards) {
     const int kind = static_cast<int>(reward->TypeGet);
@@ -32,21 +21,6 @@ void UIReward::Initialize() {
     display->Initialize(reward.get());
     _displays.push_back(display);
   }
-  if (BackButton) BackButton->onClick.AddListener([this] { OnBackButtonClick(); });
-  KivEventManager::StartListening(KivEventID::CoinPlayer, this, &UIReward::OnCoinPlayerChanged);
 }
-
-void UIReward::ShowOther() {
-  _tweenCoinText.Kill(false);
-  if (CoinText) CoinText->UpdateText(std::to_string(Coins()));
-}
-
-void UIReward::OnBackButtonClick() {
-  if (!CanClick()) return;
-  AudioUXController::PlaySound(AudioUXController::Click);
-  KivBaseUIController::PopScreen();
-}
-
-void UIReward::OnCoinPlayerChanged(const Payload&) { CountCoinsUp(CoinText, _tweenCoinText, this); }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 // The achievements screen: one card per goal in a scrolling column, the balance at the top.
 #include "content/layouts/list_kit.h"
-#include "content/ui/banner_place.h"
 #include "content/layouts/screen_layouts.h"
 #include "content/ui/menu_background.h"
 #include "engine/render/particle_system.h"
@@ -50,12 +49,8 @@ UIAchievement* BuildUIAchievement(engine::GameObject* parent) {
   auto* root = ui::Fill("UIAchievement", parent);
   ui::Backdrop(root, ui::MenuVeil());  // over the menu backdrop
   auto* screen = root->AddComponent<UIAchievement>();
-  screen->BackButton = ui::PageHeader(root, "ACHIEVEMENTS", "BackButton");
-  screen->CoinText = ui::CoinPill(root);
-  screen->ContentScroller = ui::ScrollColumn(root, 280, 40);
+  ui::CoinListFrame(screen, root, "ACHIEVEMENTS");
   screen->AchievementDisplayTemplate = {"Achievement", &BuildAchievementEntry};
-  ui::AddScreenTransition(screen, root);
-  ui::CarryBanner(root, {screen->ContentScroller->transform()->parent()->gameObject()});
   return screen;
 }
 

@@ -125,7 +125,7 @@ UIEndgame* BuildUIEndgame(engine::GameObject* parent) {
   ui::Backdrop(root, ui::Colors().ink);
   auto* screen = root->AddComponent<UIEndgame>();
   ui::AddScreenTransition(screen, root);
-  screen->PlayingSong = MaskLabel("PlayingSong", root, {0.5f, 1}, {0, -240}, {960, 90}, 60, ui::Colors().text);
+  screen->PlayingSong = MaskLabel("PlayingSong", root, {0.5f, 1}, {0, -245}, {960, 110}, 76, ui::Colors().text);
   BuildCoins(screen, root);
   auto* result = ui::Centered("Result", root, {0.5f, 0.5f}, {0, 560}, {1000, 520});
   for (int i = 0; i < 3; ++i) screen->Stars[i] = BuildStar(result, i);

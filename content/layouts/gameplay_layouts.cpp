@@ -80,8 +80,9 @@ UIGameplay* BuildUIGameplay(engine::GameObject* parent) {
   screen->ScoreText = ui::Label("ScoreText", root, {0.5f, 1}, {0, -190}, {800, 140}, "0", 120);
   screen->Timer = ui::Label("Timer", root, {0.5f, 0.5f}, {0, 200}, {400, 300}, "3", 260);
   screen->Timer->color = ui::Colors().gold;
-  screen->BackButton =
-      ui::Button("BackButton", root, {0, 1}, {130, -110}, {200, 110}, "BACK", ui::ButtonStyle::Secondary);
+  // It pauses the run (the panel it opens offers the way home): a pause sign, not a back arrow.
+  screen->BackButton = ui::Button("BackButton", root, {0, 1}, {120, -120}, {140, 140}, "", ui::ButtonStyle::Round);
+  ui::AddIcon(screen->BackButton->gameObject(), "Icon", ui::Icon::Pause, 72);
   // The arrows steer in a run: the focus must not wander onto the way out. The back key is that way.
   screen->BackButton->navigable = false;
   BuildDragHint(screen, root);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/ui/banner_place.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "framework/ui/mask_text.h"
+#include "screens/ui_coin_list.h"
 
 namespace game::content::ui {
 
@@ -56,6 +58,14 @@ engine::GameObject* EntryCard(engine::GameObject* parent, float height) {
   StylePanel(AddImage(card, Colors().panel), PanelStyle::Card);
   card->GetComponent<engine::Image>()->raycastTarget = false;  // drags pass to the list
   return card;
+}
+
+void CoinListFrame(UICoinList* screen, engine::GameObject* root, const std::string& title) {
+  screen->BackButton = PageHeader(root, title, "BackButton");
+  screen->CoinText = CoinPill(root);
+  screen->ContentScroller = ScrollColumn(root, 280, 40);
+  AddScreenTransition(screen, root);
+  CarryBanner(root, {screen->ContentScroller->transform()->parent()->gameObject()});
 }
 
 }  // namespace game::content::ui

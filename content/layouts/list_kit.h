@@ -1,6 +1,7 @@
 #pragma once
 // The secondary screens' common parts: a titled full-screen page with a back button and a coin
-// balance, a clipped vertical scrolling column for its entries, and an entry card.
+// balance, a clipped vertical scrolling column for its entries, an entry card, and the frame of
+// the pages whose entries pay coins.
 #include <string>
 
 #include "content/layouts/ui_kit.h"
@@ -12,6 +13,7 @@ class GameObject;
 
 namespace game {
 class KivMaskText;
+class UICoinList;
 }
 
 namespace game::content::ui {
@@ -27,5 +29,8 @@ KivMaskText* CoinPill(engine::GameObject* root);
 engine::GameObject* ScrollColumn(engine::GameObject* root, float top, float bottom);
 // An entry card of the given height, laid out by its column.
 engine::GameObject* EntryCard(engine::GameObject* parent, float height);
+// Everything of a coin-paying page on root but its entries: the header titled title, the balance,
+// the entries' column, the screen's transition and the banner's room beside the column.
+void CoinListFrame(UICoinList* screen, engine::GameObject* root, const std::string& title);
 
 }  // namespace game::content::ui

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "content/layouts/list_kit.h"
-#include "content/ui/banner_place.h"
 #include "content/layouts/screen_layouts.h"
 #include "content/ui/menu_background.h"
 #include "engine/render/particle_system.h"
@@ -61,14 +60,10 @@ UIReward* BuildUIReward(engine::GameObject* parent) {
   auto* root = ui::Fill("UIReward", parent);
   ui::Backdrop(root, ui::MenuVeil());  // over the menu backdrop
   auto* screen = root->AddComponent<UIReward>();
-  screen->BackButton = ui::PageHeader(root, "REWARDS", "BackButton");
-  screen->CoinText = ui::CoinPill(root);
-  screen->ContentScroller = ui::ScrollColumn(root, 280, 40);
+  ui::CoinListFrame(screen, root, "REWARDS");
   screen->FreeRewardDisplayTemplate = Template(RewardTypeGet::Free, {"FREE GIFT", "CLAIM", ui::ButtonStyle::Gold, false});
   screen->ADSRewardDisplayTemplate = Template(RewardTypeGet::ADS, {"WATCH A VIDEO", "VIDEO", ui::ButtonStyle::Secondary, true});
   screen->DailyRewardDisplayTemplate = Template(RewardTypeGet::Daily, {"EVERY DAY", "CLAIM", ui::ButtonStyle::Primary, false});
-  ui::AddScreenTransition(screen, root);
-  ui::CarryBanner(root, {screen->ContentScroller->transform()->parent()->gameObject()});
   return screen;
 }
 

@@ -10,7 +10,6 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
-#include "framework/tween/tween_ui_scale.h"
 #include "framework/ui/mask_text.h"
 #include "screens/select_picker.h"
 #include "screens/ui_select_player.h"
@@ -35,23 +34,35 @@ constexpr glm::vec2 kTile{184, 300};
 constexpr float kTileGap = 10;
 constexpr glm::vec2 kPicture{168, 224};  // inside a tile, above its caption
 
-// A picture of the tile's character from the portrait strip.
+constexpr float kTileRadius = 22;
+constexpr float kFrame = 8;
+
+// A picture of the tile's character from the portrait strip, its corners rounded to sit inside
+// the tile's.
 void AddPortrait(engine::GameObject* tile, int cell) {
   auto* picture = ui::Centered("Portrait", tile, {0.5f, 1}, {0, -8 - kPicture.y / 2}, kPicture);
   auto* image = ui::AddImage(picture, engine::Color::White(), SelectStage::kTilesTexture);
   image->uvRect = {static_cast<float>(cell) / SelectStage::kCells, 0, 1.0f / SelectStage::kCells, 1};
   image->raycastTarget = false;
+  ui::RoundPictureCorners(picture, kTileRadius - 8, ui::Colors().panel);
 }
 
-// A gold frame of four bars round the tile and a gold caption with the name: the one in use.
+// The one in use: a gold rounded plate just larger than the tile (and the rim under it), behind
+// it, so a gold ring shows round its edge.
+engine::GameObject* SelectedFrame(engine::GameObject* tile) {
+  constexpr float rim = 8;
+  auto* frame = ui::Fill("SelectedFrame", tile, {-kFrame, -kFrame - rim, -kFrame, -kFrame});
+  auto* image = ui::AddImage(frame, ui::Colors().gold);
+  image->cornerRadius = kTileRadius + kFrame;
+  image->raycastTarget = false;
+  return frame;
+}
+
+// And a gold caption with its name.
 engine::GameObject* SelectedLook(engine::GameObject* tile, const char* name) {
   auto* look = ui::Fill("SelectedObject", tile);
-  const engine::Color gold = ui::Colors().gold;
-  constexpr float t = 8;
-  const glm::vec4 bars[] = {{-t, kTile.y, -t, -t}, {-t, -t, -t, kTile.y}, {-t, -t, kTile.x, -t}, {kTile.x, -t, -t, -t}};
-  for (const glm::vec4& insets : bars) ui::AddImage(ui::Fill("Frame", look, insets), gold)->raycastTarget = false;
   auto* caption = ui::Centered("Caption", look, {0.5f, 0}, {0, 32}, {kTile.x - 12, 52});
-  ui::AddImage(caption, gold)->cornerRadius = 26;
+  ui::AddImage(caption, ui::Colors().gold)->cornerRadius = 26;
   ui::AddLabel(ui::Fill("Name", caption), name, 30, ui::Colors().ink);
   return look;
 }
@@ -65,8 +76,9 @@ SelectPicker* BuildTile(engine::GameObject* row, const CharacterLook& look, int 
   picker->CoinUnlock = look.price;
   picker->CharacterName = look.name;
   picker->PlayerRenderObject = preview;
+  picker->SelectedFrame = SelectedFrame(tile);
   picker->Button = ui::AddButton(ui::Fill("Button", tile), ui::Colors().panel);
-  picker->Button->GetComponent<engine::Image>()->cornerRadius = 22;
+  picker->Button->GetComponent<engine::Image>()->cornerRadius = kTileRadius;
   AddPortrait(tile, static_cast<int>(look.id));
   auto* caption = ui::Centered("Caption", tile, {0.5f, 0}, {0, 32}, {kTile.x - 12, 52});
   picker->UnlockedObject = ui::Fill("UnlockedObject", caption);
@@ -76,9 +88,10 @@ SelectPicker* BuildTile(engine::GameObject* row, const CharacterLook& look, int 
             std::to_string(look.price) + " <size=30><sprite=0></size>", 30)
       ->color = ui::Colors().gold;
   // Dimmed picture and a lock: not yet bought.
-  ui::AddImage(ui::Centered("Shade", picker->LockedObject, {0.5f, 1}, {0, -8 - kPicture.y / 2}, kPicture),
-               engine::Color(0, 0, 0, 0.35f))
-      ->raycastTarget = false;
+  auto* shade = ui::AddImage(ui::Centered("Shade", picker->LockedObject, {0.5f, 1}, {0, -8 - kPicture.y / 2}, kPicture),
+                             engine::Color(0, 0, 0, 0.35f));
+  shade->cornerRadius = kTileRadius - 8;
+  shade->raycastTarget = false;
   ui::AddIcon(ui::Centered("Lock", picker->LockedObject, {1, 1}, {-30, -30}, {50, 50}), "Icon", ui::Icon::Lock, 44)
       ->raycastTarget = false;
   picker->SelectedObject = SelectedLook(tile, look.name);
@@ -102,20 +115,14 @@ UISelectPlayer* BuildUISelectPlayer(engine::GameObject* parent) {
   auto* screen = root->AddComponent<UISelectPlayer>();
   screen->BackButton = ui::PageHeader(root, "HEROES", "BackButton");
   screen->CoinButtonText = ui::CoinPill(root);
-  auto* pulse = screen->CoinButtonText->transform()->parent()->gameObject()->AddComponent<KivTweenUIScale>();
-  pulse->FromValue = glm::vec3(1);
-  pulse->ToValue = glm::vec3(1.15f);
-  pulse->Duration = 0.15f;
-  pulse->StyleForward = KivTweenStyle::LoopWithCount;
-  pulse->LoopCountForward = 2;
-  pulse->EaseForward = engine::Ease::OutQuad;
-  pulse->Reset();
-  screen->CoinButtonEffect = pulse;
+  screen->CoinButtonEffect = ui::AddCoinPulse(screen->CoinButtonText->transform()->parent()->gameObject());
 
   const SelectStage stage = BuildSelectStage(kPicture.x / kPicture.y);
   screen->Stage = stage.root;
   auto* preview = ui::Centered("Preview", root, {0.5f, 1}, {0, -750}, {960, 860});
-  ui::AddImage(preview, engine::Color::White(), SelectStage::kPreviewTexture)->raycastTarget = false;
+  auto* stageImage = ui::AddImage(preview, engine::Color::White(), SelectStage::kPreviewTexture);
+  stageImage->raycastTarget = false;
+  ui::RoundPictureCorners(preview, 40, ui::Colors().ink);
 
   screen->NameText = ui::Label("NameText", root, {0.5f, 1}, {0, -1215}, {700, 100}, "", 72);
   screen->NameText->color = ui::Colors().text;

@@ -68,13 +68,14 @@ UISetting* BuildUISetting(engine::GameObject* parent) {
   ui::Label("Title", root, {0.5f, 1}, {0, -150}, {800, 140}, "SETTINGS", 96)->color = ui::Colors().gold;
   screen->ButtonBack = ui::Button("ButtonBack", root, {0, 1}, {130, -150}, {150, 150}, "", ui::ButtonStyle::Round);
   ui::AddIcon(screen->ButtonBack->gameObject(), "Icon", ui::Icon::Back, 80);
-  auto* card = ui::Centered("Card", root, {0.5f, 0.5f}, {0, 120}, {920, 730});
+  // The card hangs under the title, the calibration button under the card.
+  auto* card = ui::Centered("Card", root, {0.5f, 1}, {0, -690}, {920, 730});
   ui::StylePanel(ui::AddImage(card, ui::Colors().panel), ui::PanelStyle::Card);
   screen->ButtonSound = SwitchRow(card, "ButtonSound", "Sound", -110);
   screen->ButtonMusic = SwitchRow(card, "ButtonMusic", "Music", -280);
   screen->ButtonVibration = SwitchRow(card, "ButtonVibration", "Vibration", -450);
   screen->ButtonReducedMotion = SwitchRow(card, "ButtonReducedMotion", "Reduced motion", -620);
-  screen->ButtonCalibrate = ui::Button("ButtonCalibrate", root, {0.5f, 0.5f}, {0, -400}, {760, 150}, "CALIBRATE TIMING",
+  screen->ButtonCalibrate = ui::Button("ButtonCalibrate", root, {0.5f, 1}, {0, -1200}, {760, 150}, "CALIBRATE TIMING",
                                        ui::ButtonStyle::Secondary);
   ui::AddScreenTransition(screen, root);
   ui::CarryBanner(root);  // the card ends well above it

@@ -19,7 +19,6 @@
 #include "framework/tween/tween_ui_alpha.h"
 #include "framework/tween/tween_ui_position.h"
 #include "framework/tween/tween_ui_rotation.h"
-#include "framework/tween/tween_ui_scale.h"
 #include "screens/home_bottom.h"
 #include "screens/home_own_songs.h"
 #include "screens/home_scroller.h"
@@ -81,15 +80,7 @@ void BuildCoins(HomeTop* top, engine::GameObject* bar) {
   top->CoinButton = AddButton(coin, st::kButton);
   AddImage(Place("CoinIcon", coin, {0, 0.5f}, {16, 0}, {80, 80}), engine::Color::White(), "coin")->raycastTarget = false;
   top->CoinButtonText = ui::AddMaskText(Place("CoinButtonText", coin, {0, 0.5f}, {110, 0}, {250, 90}), 56, st::kGold);
-  auto* pulse = coin->AddComponent<KivTweenUIScale>();
-  pulse->FromValue = glm::vec3(1);
-  pulse->ToValue = glm::vec3(1.15f);
-  pulse->Duration = 0.15f;
-  pulse->StyleForward = KivTweenStyle::LoopWithCount;
-  pulse->LoopCountForward = 2;
-  pulse->EaseForward = engine::Ease::OutQuad;
-  pulse->Reset();
-  top->CoinButtonEffect = pulse;
+  top->CoinButtonEffect = ui::AddCoinPulse(coin);
 }
 
 void BuildButtons(HomeTop* top, engine::GameObject* bar) {

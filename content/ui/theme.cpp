@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/ui/focus_look.h"
+#include "content/ui/ui_build.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -107,6 +108,7 @@ void InstallTheme() {
   recipe.faces.push_back({kDisplayFace, {std::begin(kDisplayFiles), std::end(kDisplayFiles)}});
   for (const auto& [name, painter] : IconPainters()) recipe.icons.emplace_back(name, painter);
   recipe.icons.emplace_back(kFocusRingSprite, FocusRingPainter());
+  recipe.icons.emplace_back(kCornerCoverSprite, CornerCoverPainter);
   engine::FontAtlas::SetRecipe(std::move(recipe));
 }
 

@@ -1,6 +1,7 @@
 #include "content/ui/ui_build.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/ui/theme.h"
 #include "engine/core/transform.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/ui_effects.h"
+#include "framework/tween/tween_ui_scale.h"
 #include "framework/ui/mask_text.h"
 #include "framework/ui/selectable_effect.h"
 
@@ -92,12 +94,35 @@ engine::Image* AddIconTo(engine::GameObject* go, Icon icon, const engine::Color&
   return AddImage(go, tint, IconSprite(icon));
 }
 
+glm::vec4 CornerCoverPainter(glm::vec2 p) { return {1, 1, 1, std::hypot(p.x, p.y) > 1 ? 1.0f : 0.0f}; }
+
+engine::Image* RoundPictureCorners(engine::GameObject* picture, float radius, const engine::Color& surround) {
+  // Sliced, the sprite's quarters fill the corners and its clear middle the rest.
+  auto* image = AddImage(Fill("Corners", picture), surround, kCornerCoverSprite);
+  image->type = engine::ImageType::Sliced;
+  image->cornerRadius = radius;
+  image->raycastTarget = false;
+  return image;
+}
+
 KivMaskText* AddMaskText(engine::GameObject* go, float size, const engine::Color& color) {
   go->AddComponent<engine::RectMask>();
   AddLabel(Fill("Text", go), "", size, color, engine::TextAlignment::Left);
   auto* mask = go->AddComponent<KivMaskText>();
   mask->MaxWidth = go->rectTransform()->sizeDelta.x;
   return mask;
+}
+
+KivTweenUIScale* AddCoinPulse(engine::GameObject* go) {
+  auto* pulse = go->AddComponent<KivTweenUIScale>();
+  pulse->FromValue = glm::vec3(1);
+  pulse->ToValue = glm::vec3(1.15f);
+  pulse->Duration = 0.15f;
+  pulse->StyleForward = KivTweenStyle::LoopWithCount;
+  pulse->LoopCountForward = 2;
+  pulse->EaseForward = engine::Ease::OutQuad;
+  pulse->Reset();
+  return pulse;
 }
 
 }  // namespace game::content::ui

@@ -18,6 +18,7 @@ class Image;
 
 namespace game {
 class KivMaskText;
+class KivTweenUIScale;
 }
 
 namespace game::content::ui {
@@ -42,8 +43,16 @@ engine::Button* AddButton(engine::GameObject* go, const engine::Color& color, co
                           float captionSize = 0, const engine::Color& captionColor = engine::Color::White());
 // The themed icon as the object's own image, tinted.
 engine::Image* AddIconTo(engine::GameObject* go, Icon icon, const engine::Color& tint = engine::Color::White());
+// Rounds a picture's square corners (a texture, which rounded images cannot be) by covering them
+// with the colour of the flat panel it sits on.
+engine::Image* RoundPictureCorners(engine::GameObject* picture, float radius, const engine::Color& surround);
+// The atlas sprite of those covers: opaque outside the unit disc, painted at start-up.
+inline constexpr const char* kCornerCoverSprite = "corner_cover";
+glm::vec4 CornerCoverPainter(glm::vec2 p);
 // A one-line text in a clipped window that scrolls when the text is wider (its label is the
 // object's first child).
 KivMaskText* AddMaskText(engine::GameObject* go, float size, const engine::Color& color);
+// The coin balance's pulse on go (played when a purchase is short of coins): two quick swells.
+KivTweenUIScale* AddCoinPulse(engine::GameObject* go);
 
 }  // namespace game::content::ui

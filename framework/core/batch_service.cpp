@@ -105,7 +105,9 @@ void Dispatch(const std::vector<engine::Ref<BatchedBehaviour>>& array, const int
       engine::Log::Error(nullMessage);
       continue;
     }
-    if (b->enabled() && b->gameObject()->activeInHierarchy()) call(b);
+    // The stored enabled state, not a walk up the hierarchy: a long list keeps many entries
+    // under switched-off rows, and walking each one's parents every frame costs more than them.
+    if (b->isActiveAndEnabled()) call(b);
   }
 }
 }  // namespace

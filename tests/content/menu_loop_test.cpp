@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "framework/ui/base_ui_controller.h"
+#include "framework/ui/mask_text.h"
 #include "gameplay/gameplay_controller.h"
 #include "run/gameplay_status.h"
 #include "screens/first_loading.h"
@@ -60,6 +61,16 @@ TEST(MenuLoop, FirstLaunchRunsAtOnceThenReviveEndgameHomeAndTheSecondLaunchShows
     for (auto* star : endgame->Stars) lit += star->FillObject->activeSelf();
     EXPECT_EQ(lit, UIEndgame::StarsForRank(GameplayStatus::CurrentRank));
     EXPECT_TRUE(game.Widget("UIEndgame/Buttons/NextButton"));
+    // The results are headed by the song's name alone (its card names the author), in capitals and
+    // whole: for every song listed it fits the title's window, so it never opens cut off.
+    KivMaskText* title = endgame->PlayingSong;
+    EXPECT_EQ(title->MainText->text, "NEON SKYLINE");
+    for (const auto& song : SongList::Instance()->SongInfos) {
+      std::string name = song->SongName;
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+      title->UpdateText(name);
+      EXPECT_LE(title->textWidth(), title->MaxWidth) << name;
+    }
     // The song's analytics event, as the local analytics service wrote it.
     std::ifstream events(data.path() / "analytics.jsonl");
     const std::string logged((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());

@@ -11,6 +11,7 @@
 #include "engine/platform/window.h"
 #include "engine/present/world_renderer.h"
 #include "engine/render/gles3_render_backend.h"
+#include "engine/render/null_render_backend.h"
 #include "tests/content/screen_walk.h"
 
 namespace {
@@ -47,6 +48,7 @@ TEST(ScreenGallery, EveryScreenIsDrawnInEachOfItsStates) {
   tt::test::WalkEveryScreen(data.path(), glm::vec2(size), [&](tt::test::GameSession& game, const std::string& state) {
     auto& renderer = game.world().Service<engine::WorldRenderer>();
     auto* backend = gl.get();
+    std::unique_ptr<engine::RenderBackend> blind = renderer.ReleaseBackend();
     renderer.SetBackend(std::move(gl));
     // A few drawn frames, so effects that live in the renderer (particles) are under way.
     for (int i = 0; i < 4; ++i) game.Step();
@@ -60,6 +62,9 @@ TEST(ScreenGallery, EveryScreenIsDrawnInEachOfItsStates) {
       std::printf("gallery: %s\n", file.c_str());
     }
     gl = renderer.ReleaseBackend();
+    // Between the pictures a backend that draws nothing keeps the renderer's effects (particles)
+    // moving, so a burst played seconds ago is not drawn as if it had just started.
+    renderer.SetBackend(blind ? std::move(blind) : std::make_unique<engine::NullRenderBackend>(size));
     shown.push_back(state);
   });
   std::vector<std::string> expected = tt::test::WalkedStates();

@@ -5,10 +5,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/audio/audio_source.h"
+#include "engine/core/time.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_layout.h"
 #include "framework/ui/base_ui_controller.h"
 #include "gameplay/autoplay_bot.h"
 #include "gameplay/gameplay_controller.h"
 #include "screens/star_endgame.h"
+#include "screens/ui_calibration.h"
 #include "screens/ui_endgame.h"
 #include "songs/game_preferences.h"
 #include "tests/content/song_server_fixture.h"
@@ -72,6 +77,15 @@ void FirstRun(GameSession& game, const std::function<void(GameSession&, const st
   };
   ASSERT_TRUE(game.StepUntil([&] { return game.Run() && game.Run()->PlayingTime > 8; }, 20));
   visit(game, "hud-mid-run");
+  // The pause panel, and the countdown that resuming starts; the bot plays on after it.
+  ASSERT_TRUE(game.Tap("UIGameplay/BackButton"));
+  ASSERT_EQ(game.TopScreen(), "UIPause");
+  game.StepSeconds(0.5);
+  visit(game, "pause");
+  ASSERT_TRUE(game.Tap(game.FindWidget({"UIPause/", "/ResumeButton"})));
+  game.StepSeconds(0.5);
+  ASSERT_TRUE(game.Run()->IsResuming());
+  visit(game, "pause-resume");
   ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIEndgame"; }, 180)) << "the run did not end";
   game.onFrame = nullptr;
   game.StepSeconds(4);  // the count-up, the stars and the buttons
@@ -103,7 +117,52 @@ void HomeAndRows(GameSession& game, const std::function<void(GameSession&, const
   visit(game, "row-downloading");
 }
 
-void TopBarScreens(GameSession& game, const std::function<void(GameSession&, const std::string&)>& visit) {
+// Taps the calibration pad on each click heard, a steady 40 ms late, until `taps` were made or the
+// attempt ends. Clicks that went by while a state was being drawn are let go.
+void TapAlongCalibration(GameSession& game, glm::vec2 screen, int taps) {
+  auto* calibration = game::KivBaseUIController::GetScreen<game::UICalibration>();
+  ASSERT_TRUE(calibration && calibration->IsRunning());
+  auto& input = game.input();
+  const glm::vec2 pad = engine::RectLayout::PivotOnScreen(calibration->TapPad->gameObject(), glm::ivec2(screen));
+  const double late = 0.040;
+  int next = 0;
+  for (int frame = 0; taps > 0 && calibration->IsRunning() && frame < 60 * 30; ++frame) {
+    const double track = calibration->ClickSource->timeAsDouble(), now = engine::Time::realtimeAsDouble();
+    while (calibration->Track.ClickTime(next) + late < track) ++next;
+    const double tap = calibration->Track.ClickTime(next) + late;
+    if (tap <= track + 1.0 / 60) {
+      input.At(now + (tap - track));
+      input.FingerDown(1, pad);
+      game.Step();
+      input.FingerUp(1);
+      ++next;
+      --taps;
+    }
+    game.Step();
+  }
+}
+
+// The timing calibration the settings open: before, during and after an attempt.
+void Calibration(GameSession& game, glm::vec2 screen,
+                 const std::function<void(GameSession&, const std::string&)>& visit) {
+  ASSERT_TRUE(game.Tap("UISetting/ButtonCalibrate"));
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UICalibration"; }, 2));
+  game.StepSeconds(0.6);
+  visit(game, "calibration");
+  ASSERT_TRUE(game.Tap("UICalibration/ListenButton"));
+  TapAlongCalibration(game, screen, 6);
+  if (::testing::Test::HasFatalFailure()) return;
+  visit(game, "calibration-tapping");
+  TapAlongCalibration(game, screen, game::UICalibration::kTaps);
+  ASSERT_FALSE(game::KivBaseUIController::GetScreen<game::UICalibration>()->IsRunning());
+  game.StepSeconds(0.6);
+  visit(game, "calibration-result");
+  ASSERT_TRUE(game.Tap("UICalibration/BackButton"));
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UISetting"; }, 2));
+  game.StepSeconds(0.6);
+}
+
+void TopBarScreens(GameSession& game, glm::vec2 screenSize, const std::function<void(GameSession&, const std::string&)>& visit) {
   struct Page {
     const char *button, *state, *back;
   };
@@ -116,6 +175,8 @@ void TopBarScreens(GameSession& game, const std::function<void(GameSession&, con
     ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() != "UIHome"; }, 2)) << button;
     game.StepSeconds(0.6);
     visit(game, state);
+    if (std::string(state) == "settings") Calibration(game, screenSize, visit);
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(game.Tap(back)) << state;
     ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIHome"; }, 2)) << state;
   }
@@ -159,10 +220,11 @@ void LoadingReviveAndEmptyEndgame(GameSession& game,
 
 const std::vector<std::string>& WalkedStates() {
   static const std::vector<std::string> states = {
-      "first-loading", "hud-countdown", "hud-mid-run", "endgame-3-stars", "home-all",      "home-POP",
-      "home-EDM",      "home-MORE",     "row-previewing", "row-locked",   "row-unlocked",  "row-downloading",
-      "settings",      "rewards",       "achievements", "character-select", "loading",     "revive",
-      "endgame-0-stars"};
+      "first-loading",    "hud-countdown", "hud-mid-run",    "pause",       "pause-resume",
+      "endgame-3-stars",  "home-all",      "home-POP",       "home-EDM",    "home-MORE",
+      "row-previewing",   "row-locked",    "row-unlocked",   "row-downloading", "settings",
+      "calibration",      "calibration-tapping", "calibration-result", "rewards", "achievements",
+      "character-select", "loading",       "revive",         "endgame-0-stars"};
   return states;
 }
 
@@ -175,7 +237,7 @@ void WalkEveryScreen(const std::filesystem::path& dataDir, glm::vec2 screen,
   if (::testing::Test::HasFatalFailure()) return;
   HomeAndRows(game, visit);
   if (::testing::Test::HasFatalFailure()) return;
-  TopBarScreens(game, visit);
+  TopBarScreens(game, screen, visit);
   if (::testing::Test::HasFatalFailure()) return;
   LoadingReviveAndEmptyEndgame(game, visit);
 }
