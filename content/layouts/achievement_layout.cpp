@@ -21,9 +21,11 @@ const engine::Color kLockedRim{0.26f, 0.24f, 0.42f, 1};
 engine::GameObject* BuildAchievementEntry(engine::GameObject* parent) {
   auto* card = ui::EntryCard(parent, 170);
   auto* display = card->AddComponent<AchievementDisplay>();
-  auto* description = ui::Centered("Description", card, {0, 0.5f}, {300, 25}, {560, 70});
+  // Left-aligned, over the coins it pays.
+  auto* description = ui::Centered("Description", card, {0, 0.5f}, {310, 25}, {560, 70});
   ui::AddLabel(ui::Fill("Text", description), "", 44, ui::Colors().text);
   display->Description = description->AddComponent<KivMaskText>();
+  display->Description->CentreWhenFits = false;
   display->CoinGetText = ui::Label("CoinGetText", card, {0, 0}, {170, 45}, {280, 60}, "", 44);
   display->CoinGetText->color = ui::Colors().gold;
   display->CoinGetText->alignment = engine::TextAlignment::Left;

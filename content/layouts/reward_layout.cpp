@@ -32,9 +32,11 @@ engine::GameObject* BuildRewardEntry(engine::GameObject* parent, RewardTypeGet k
   auto* tag = ui::Label("Tag", card, {0, 1}, {170, -45}, {280, 50}, look.tag, 34);
   tag->color = ui::Colors().textDim;
   tag->alignment = engine::TextAlignment::Left;
+  // Left-aligned, between its tag and its coins.
   auto* description = ui::Centered("Description", card, {0, 0.5f}, {270, 5}, {480, 70});
   ui::AddLabel(ui::Fill("Text", description), "", 48, ui::Colors().text);
   display->Description = description->AddComponent<KivMaskText>();
+  display->Description->CentreWhenFits = false;
   display->CoinGetText = ui::Label("CoinGetText", card, {0, 0}, {170, 45}, {280, 60}, "", 48);
   display->CoinGetText->color = ui::Colors().gold;
   display->CoinGetText->alignment = engine::TextAlignment::Left;
