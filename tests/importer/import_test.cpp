@@ -27,12 +27,17 @@ void WriteAudio(const fs::path& path, const StereoPcm& pcm, int format, int chan
   info.format = format;
   SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
   ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  // In chunks: libsndfile's Vorbis writer fails on long single writes.
   std::vector<float> frames;
-  for (size_t i = 0; i < pcm.Frames(); ++i) {
-    if (channels == 1) frames.push_back(0.5f * (pcm.left[i] + pcm.right[i]));
-    else frames.push_back(pcm.left[i]), frames.push_back(pcm.right[i]);
+  for (size_t at = 0; at < pcm.Frames(); at += 4096) {
+    frames.clear();
+    const size_t end = std::min(pcm.Frames(), at + 4096);
+    for (size_t i = at; i < end; ++i) {
+      if (channels == 1) frames.push_back(0.5f * (pcm.left[i] + pcm.right[i]));
+      else frames.push_back(pcm.left[i]), frames.push_back(pcm.right[i]);
+    }
+    ASSERT_EQ(sf_writef_float(f, frames.data(), static_cast<sf_count_t>(end - at)), static_cast<sf_count_t>(end - at));
   }
-  ASSERT_EQ(sf_writef_float(f, frames.data(), static_cast<sf_count_t>(pcm.Frames())), static_cast<sf_count_t>(pcm.Frames()));
   sf_close(f);
 }
 
@@ -98,6 +103,54 @@ TEST(Import, ARenderedSongInEveryFormatBecomesALevelOnItsHits) {
     EXPECT_LE(score.medianError, 0.03);
     EXPECT_GE(imported.demo.excerpt.to - imported.demo.excerpt.from, 20.0);
     EXPECT_LE(imported.demo.excerpt.to - imported.demo.excerpt.from, 40.0);
+  }
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An Ogg Vorbis file the game can bring to our loudness itself (by turning it down) is packaged as
+// it is, its level timed from the file's start; one that must be turned up, or that holds seconds
+// of silence the package would keep, is coded again like any other file.
+TEST(Import, OggVorbisIsKeptAsItIsWhenTheSongRangeCanTurnItDown) {
+  const auto& song = tt::test::ShortSong();
+  std::vector<double> truth;
+  for (const auto& t : song.full.level.tiles) truth.push_back(t.time);
+  struct Case {
+    const char* name;
+    float gain;
+    double leadSeconds;
+    bool kept;
+  };
+  for (const Case& c : {Case{"loud", 1.3f, 0, true}, Case{"quiet", 0.2f, 0, false}, Case{"late start", 1.3f, 3, false}}) {
+    SCOPED_TRACE(c.name);
+    StereoPcm pcm = Silence(c.leadSeconds);
+    for (size_t i = 0; i < song.full.pcm.Frames(); ++i) {
+      pcm.left.push_back(song.full.pcm.left[i] * c.gain);
+      pcm.right.push_back(song.full.pcm.right[i] * c.gain);
+    }
+    tt::test::TempDir dir;
+    const fs::path file = dir.path() / "song.ogg";
+    WriteAudio(file, pcm, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    auto imported = importer::ImportSong({file, "", "", 3600, {}});
+    ExpectGoodLevels(imported);
+    auto read = tt::test::ReadOnsetText(imported.full.onsetText);
+    ASSERT_TRUE(read.error.empty()) << read.error;
+    const double volume = read.level->DataSongRange->scaleVolume;
+    EXPECT_EQ(imported.full.ogg == ReadFile(file), c.kept);
+    if (c.kept) {
+      EXPECT_LT(imported.gainDb, 0);
+      EXPECT_NEAR(volume, std::pow(10, imported.gainDb / 20), 1e-3);
+      EXPECT_EQ(imported.full.excerpt.from, 0);
+    } else {
+      EXPECT_EQ(volume, 1);
+    }
+    auto shifted = truth;
+    for (double& t : shifted) t += c.leadSeconds;
+    auto score = tt::test::ScoreOnsets(shifted, TileTimes(imported.full), 0.05);
+    EXPECT_GE(score.f, 0.75) << "precision " << score.precision << " recall " << score.recall;
   }
 }
 
