@@ -22,6 +22,9 @@ namespace {
 constexpr float kEncodedPeakCeiling = 0.95f;
 // How far under the ceiling a mix's own peak stays before encoding (-3 dB).
 constexpr double kCodingHeadroom = 0.708;
+// vorbisenc's VBR quality for imports: from 0.4 up the encoder runs about a fifth faster than at
+// our songs' 0.3 (its lower settings take a costlier path), for files about a tenth larger.
+constexpr float kImportQuality = 0.4f;
 
 // A stable stream serial per song and version.
 int SerialOf(const std::string& hash, bool demo) {
@@ -59,7 +62,7 @@ std::string EncodeVersion(const songsynth::StereoPcm& pcm, const songsynth::Exce
     return g;
   };
   const songsynth::PlanarPcm excerpt{pcm.sampleRate, b - a, {pcm.left.data() + a, pcm.right.data() + a}};
-  return songsynth::EncodeOggVorbisBelow(excerpt, tags, serial, kEncodedPeakCeiling, songsynth::kVorbisQuality, shape);
+  return songsynth::EncodeOggVorbisBelow(excerpt, tags, serial, kEncodedPeakCeiling, kImportQuality, shape);
 }
 
 // An Ogg Vorbis file is packaged as it is, without a second lossy coding, when the game can give
