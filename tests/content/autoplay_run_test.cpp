@@ -293,3 +293,23 @@ TEST_F(AutoplayRunTest, APlayerWhoHearsFortyMillisecondsLateLandsPerfectOnceCali
   EXPECT_LT(uncalibrated.perfect, uncalibrated.tiles / 2) << "the test's player is not late enough to tell";
   AudioOffset::Set(0);
 }
+
+// A slow device (a software renderer, a busy phone) takes big frame steps: every landing is still
+// judged once, on the first frame past its beat, and a perfect player lands them all. Below about
+// 12 frames a second the bot itself falls behind: the character follows a drag two frames later.
+TEST_F(AutoplayRunTest, BigFrameStepsStillJudgeEveryLanding) {
+  for (double fps : {30.0, 15.0}) {
+    SCOPED_TRACE(fps);
+    GameplayStatus::Reset();
+    KivRandom::SetSeed(5);
+    UseLevel(75, 3);
+    AutoplayOptions options;
+    options.step = 1.0 / fps;
+    const AutoplayResult r = AutoplayRun::Play(tw.world(), input, options);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.landed, r.tiles);
+    EXPECT_EQ(r.landed, r.perfect + r.great + r.cool);
+    EXPECT_GT(r.perfect, r.tiles * 9 / 10);
+  }
+}
