@@ -74,12 +74,20 @@ std::optional<songsynth::Excerpt> KeptExcerpt(const DecodedAudio& audio, const S
   constexpr double kMaxLead = 1.0, kMaxTail = 5.0;  // seconds of silence the kept file may hold
   if (!audio.isOggVorbis || audio.channels > 2 || gain > 1 || full.from > kMaxLead || sound.length - full.to > kMaxTail)
     return std::nullopt;
-  // The game's own reader must take it, whole.
+  // The game's own reader must take it, whole, and hear the same samples at the same times as
+  // the analysis did: tiles follow the decoded audio, which the game then plays.
   std::string error;
   auto reader = engine::OggVorbisReader::Open(audio.oggBytes, error);
   if (!reader || reader->sampleRate() != audio.pcm.sampleRate ||
       std::fabs(static_cast<double>(reader->frames()) - static_cast<double>(audio.pcm.Frames())) > 0.05 * audio.pcm.sampleRate)
     return std::nullopt;
+  const size_t probe = std::min(audio.pcm.Frames(), static_cast<size_t>((sound.start + 1) * audio.pcm.sampleRate));
+  std::vector<float> heard(4096 * static_cast<size_t>(reader->channels()));
+  if (!reader->Seek(static_cast<int64_t>(probe))) return std::nullopt;
+  const long n = reader->Read(heard.data(), 4096, error);
+  if (n <= 0) return std::nullopt;
+  for (size_t i = 0; i < static_cast<size_t>(n) && probe + i < audio.pcm.Frames(); ++i)
+    if (std::fabs(heard[i * static_cast<size_t>(reader->channels())] - audio.pcm.left[probe + i]) > 1e-3f) return std::nullopt;
   songsynth::Excerpt x = full;
   x.from = 0;
   return x;
