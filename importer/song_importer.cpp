@@ -43,8 +43,9 @@ std::string FileStem(const std::filesystem::path& p) {
 // above the mix's; a mix that close to the ceiling is turned down by that much before it is
 // encoded, so the encoder's second pass (EncodeOggVorbisBelow) is the rare exception. The gain and
 // the fades are applied as the samples go into the encoder: no copy of the mix is made.
-std::string EncodeVersion(const songsynth::StereoPcm& pcm, const songsynth::Excerpt& x, double gain, const songsynth::OggTags& tags,
+std::string EncodeVersion(const DecodedAudio& audio, const songsynth::Excerpt& x, double gain, const songsynth::OggTags& tags,
                           int serial) {
+  const songsynth::StereoPcm& pcm = audio.pcm;
   const double sr = pcm.sampleRate;
   float peak = 0;
   for (size_t i = static_cast<size_t>(x.from * sr), end = std::min(pcm.Frames(), static_cast<size_t>(x.to * sr)); i < end; ++i)
@@ -61,7 +62,9 @@ std::string EncodeVersion(const songsynth::StereoPcm& pcm, const songsynth::Exce
     if (t > outStart) g *= std::max(0.0, (end - t) / (end - outStart));
     return g;
   };
-  const songsynth::PlanarPcm excerpt{pcm.sampleRate, b - a, {pcm.left.data() + a, pcm.right.data() + a}};
+  // A mono file stays mono (the game plays it on both sides): half the coding.
+  songsynth::PlanarPcm excerpt{pcm.sampleRate, b - a, {pcm.left.data() + a}};
+  if (audio.channels != 1) excerpt.channels.push_back(pcm.right.data() + a);
   return songsynth::EncodeOggVorbisBelow(excerpt, tags, serial, kEncodedPeakCeiling, kImportQuality, shape);
 }
 
@@ -151,7 +154,7 @@ ImportedSong ImportSong(const ImportRequest& request, const ProgressSink& progre
   std::future<std::string> fullOgg;
   if (!kept)
     fullOgg = std::async(std::launch::async, [&audio, full, gain, tags, serial = SerialOf(song.contentHash, false)] {
-      return EncodeVersion(audio.pcm, full, gain, tags, serial);
+      return EncodeVersion(audio, full, gain, tags, serial);
     });
 
   song.analysis = Analyse(audio.pcm, request.onsets, progress);
@@ -159,7 +162,7 @@ ImportedSong ImportSong(const ImportRequest& request, const ProgressSink& progre
   song.full = kept ? MakeVersionLevel(song, *kept, false, gain) : MakeVersionLevel(song, full, false);
   song.demo = MakeVersionLevel(song, DemoExcerpt(song.analysis, song.sections), true);
   if (progress) progress(Stage::Encode, 0);
-  song.demo.ogg = EncodeVersion(audio.pcm, song.demo.excerpt, gain, tags, SerialOf(song.contentHash, true));
+  song.demo.ogg = EncodeVersion(audio, song.demo.excerpt, gain, tags, SerialOf(song.contentHash, true));
   if (progress) progress(Stage::Encode, 0.3);
   song.full.ogg = kept ? std::move(audio.oggBytes) : fullOgg.get();
   if (progress) progress(Stage::Encode, 1);
