@@ -6,6 +6,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "importer/audio_decoder.h"
+#include "importer/loudness.h"
 #include "importer/song_importer.h"
 #include "importer/song_library.h"
 #include "level/onset_raw_data.h"
@@ -151,6 +153,35 @@ TEST(Import, OggVorbisIsKeptAsItIsWhenTheSongRangeCanTurnItDown) {
     for (double& t : shifted) t += c.leadSeconds;
     auto score = tt::test::ScoreOnsets(shifted, TileTimes(imported.full), 0.05);
     EXPECT_GE(score.f, 0.75) << "precision " << score.precision << " recall " << score.recall;
+  }
+}
+
+// Both versions are coded turned up by the normalising gain, under the package ceiling, their
+// fades at the excerpt's ends and as long as it.
+TEST(Import, EncodedVersionsAreTurnedUpFadedAndUnderTheCeiling) {
+  // From the middle of a bar of the verse on, so both fades have music to shape.
+  const StereoPcm& song = tt::test::ShortSong().full.pcm;
+  StereoPcm quiet = Silence(0, song.sampleRate);
+  for (size_t i = static_cast<size_t>(5.3 * song.sampleRate); i < song.Frames(); ++i)
+    quiet.left.push_back(0.5f * song.left[i]), quiet.right.push_back(0.5f * song.right[i]);
+  tt::test::TempDir dir;
+  WriteAudio(dir.path() / "quiet.wav", quiet, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  auto imported = importer::ImportSong({dir.path() / "quiet.wav", "", "", 3600, {}});
+  const double inputLufs = importer::IntegratedLoudness(quiet);
+  EXPECT_GT(imported.gainDb, 3);
+  for (const auto* v : {&imported.full, &imported.demo}) {
+    const StereoPcm pcm = importer::DecodeAudioBytes(v->ogg, "version", 3600).pcm;
+    EXPECT_NEAR(pcm.Seconds(), v->excerpt.to - v->excerpt.from, 0.05);
+    // The normalising gain (our songs' loudness unless the peak ceiling holds it back), give or
+    // take the headroom kept for coding and the fades.
+    EXPECT_NEAR(importer::IntegratedLoudness(pcm), inputLufs + imported.gainDb, 1.0);
+    EXPECT_LE(pcm.Peak(), 0.95f);
+    // 20 ms at each end stay far below the mix's peak: the fades reach silence there.
+    const size_t edge = static_cast<size_t>(0.02 * pcm.sampleRate);
+    float ends = 0;
+    for (size_t i = 0; i < edge; ++i)
+      ends = std::max({ends, std::fabs(pcm.left[i]), std::fabs(pcm.left[pcm.Frames() - 1 - i])});
+    EXPECT_LT(ends, 0.1f * pcm.Peak());
   }
 }
 
