@@ -104,14 +104,22 @@ double BeatsIn(const MusicAnalysis& a, double t) {
 // beat of those bars is hit hard as well, stop counting as strong. Syncopations that come back
 // only every other bar, the off-beats of a half-time groove (whose beats are not all hit) and a
 // hit played harder than its fellows in the other bars stay. `cands` holds one per onset.
-void DropGrooveFills(const MusicAnalysis& a, std::vector<TileCandidate>& cands, double share, double accentDb) {
-  if (share <= 0 || share > 1 || a.beats.size() < 2) return;
+void DropGrooveFills(const MusicAnalysis& a, std::vector<TileCandidate>& cands, const TileRules& rules) {
+  if (rules.grooveShare <= 0 || rules.grooveShare > 1 || a.beats.size() < 2) return;
   constexpr long kBars = 4;
   constexpr double kNone = -1e9;
   std::vector<long> bars(cands.size());
   std::vector<size_t> places(cands.size());  // the sixteenth of the bar
   // By bar, per sixteenth: the level of the loudest strong hit there, or kNone.
   std::map<long, std::array<double, 16>> strongAt;
+  // The loudness of every bar, by the same count: a groove is judged among bars about as loud as
+  // its own, so a build's roll is not taken for the drop's kicks that follow it.
+  std::map<long, double> barDb;
+  for (const auto& b : a.bars) barDb[static_cast<long>(std::floor(BeatsIn(a, b.start + 1e-6) / 4))] = b.energyDb;
+  auto loudness = [&](long bar) {
+    auto it = barDb.find(bar);
+    return it == barDb.end() ? 0.0 : it->second;
+  };
   for (size_t i = 0; i < cands.size(); ++i) {
     long sixteenth = std::lround(BeatsIn(a, cands[i].time) * 4);
     bars[i] = sixteenth >= 0 ? sixteenth / 16 : (sixteenth - 15) / 16;
@@ -131,12 +139,13 @@ void DropGrooveFills(const MusicAnalysis& a, std::vector<TileCandidate>& cands, 
       int playing = 0, here = 0, beats[4] = {};
       double quietest = 0;
       for (auto it = strongAt.lower_bound(from); it != strongAt.end() && it->first <= to; ++it) {
+        if (std::fabs(loudness(it->first) - loudness(bars[i])) > rules.grooveSameDb) continue;
         ++playing;
         if (it->second[place] > kNone) quietest = here++ ? std::min(quietest, it->second[place]) : it->second[place];
         for (int b = 0; b < 4; ++b) beats[b] += it->second[static_cast<size_t>(4 * b)] > kNone;
       }
-      if (a.onsets[i].level > quietest + accentDb) return false;
-      auto most = [&](int n) { return n >= share * playing; };
+      if (a.onsets[i].level > quietest + rules.grooveAccentDb) return false;
+      auto most = [&](int n) { return n >= rules.grooveShare * playing; };
       return playing >= kBars - 1 && most(here) && most(beats[0]) && most(beats[1]) && most(beats[2]) && most(beats[3]);
     };
     // The bars before it or the bars after it, so a section's first and last bars count too.
@@ -189,7 +198,7 @@ std::vector<TileCandidate> TileCandidates(const MusicAnalysis& a, const TileRule
     strong = strong && o.weightRise >= rules.minWeightRise;
     out.push_back({o.time, beat, strong});
   }
-  DropGrooveFills(a, out, rules.grooveShare, rules.grooveAccentDb);
+  DropGrooveFills(a, out, rules);
   MarkSixteenths(a, out);
   return out;
 }

@@ -41,10 +41,11 @@ struct TileRules {
   // A strong hit has weight too: it rises in the lows or in a drum's body, not in the hats
   // alone (nor in a melody's highs).
   double minWeightRise = 1.0;
-  // Off-beat hits at a place of the bar that this share of the bars around them hit, in bars
-  // whose every beat is hit as well, keep the groove's time and are not strong (0: off).
-  // Unless they are played this much harder (dB) than the quietest of them.
-  double grooveShare = 0.75, grooveAccentDb = 2.0;
+  // Off-beat hits at a place of the bar that this share of the bars around them hit (bars
+  // within grooveSameDb of their own bar's loudness), in bars whose every beat is hit as well,
+  // keep the groove's time and are not strong (share 0: off) — unless they are played
+  // grooveAccentDb harder than the quietest of them.
+  double grooveShare = 0.75, grooveSameDb = 2.0, grooveAccentDb = 2.0;
 };
 
 // Which onsets may carry a tile, and how.

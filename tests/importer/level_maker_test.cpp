@@ -55,49 +55,59 @@ TEST(ChooseTiles, WeakHitsOnlyFillLongStretchesAndStayInsideTheWindow) {
   ExpectPlayableSpacing(tiles);
 }
 
-// A steady beat of `beat` seconds from time 0 over `bars` bars, and onsets at (time, level dB)
-// that all rise clearly, so their place in the bar and their level decide.
-importer::MusicAnalysis Steady(double beat, int bars, const std::vector<std::pair<double, double>>& hits) {
+// A steady beat of `beat` seconds from time 0 over `bars` bars (of loudness barDb, -20 dB when
+// not given), and onsets at (time, level dB) that all rise clearly, so their place in the bar and
+// their level decide.
+importer::MusicAnalysis Steady(double beat, int bars, const std::vector<std::pair<double, double>>& hits,
+                               const std::vector<double>& barDb = {}) {
   importer::MusicAnalysis a;
   a.beatSeconds = beat, a.bpm = 60 / beat, a.length = 4 * beat * bars;
   for (int i = 0; i <= 4 * bars; ++i) a.beats.push_back(i * beat);
+  for (int b = 0; b < bars; ++b)
+    a.bars.push_back({4 * beat * b, 4 * beat * (b + 1), barDb.empty() ? -20 : barDb[static_cast<size_t>(b)]});
   for (auto [t, db] : hits) a.onsets.push_back({t, 8, db, 10, 10});
   std::sort(a.onsets.begin(), a.onsets.end(), [](auto& x, auto& y) { return x.time < y.time; });
   return a;
 }
 
 TEST(TileCandidates, OffBeatsThatOnlyKeepAFullGroovesTimeAreNotStrong) {
-  // Bars of 2 s (beats of 0.5 s); `beats` are the beats of the bar that are hit, `offBeats` the
-  // off-beat hits (beats into the bar, every bar or every other), one of them maybe harder.
+  // Bars of 2 s (beats of 0.5 s); `beats` are the beats of the bar that are hit, `offBeat` an
+  // off-beat hit (beats into the bar) in every bar or every other from bar `from`.
   struct Case {
     const char* what;
     std::vector<double> beats;
     double offBeat;
-    int every;          // bars
+    int every;           // bars
+    int from = 0;        // the first bar with the off-beat
     int louderBar = -1;  // this bar's off-beat is played 3 dB harder
-    bool strong;         // what the other off-beats are
+    int quietBars = 0;   // the bars before this one are 6 dB quieter (drums alike, less else)
+    int keptBar = -1;    // the off-beat of this bar stays strong
+    bool strong = false;  // what the other off-beats are
   };
   const std::vector<Case> cases = {
-      {"every beat hit, an off-beat kick in every bar", {0, 1, 2, 3}, 1.5, 1, -1, false},
-      {"every beat hit, a syncopation every other bar", {0, 1, 2, 3}, 0.5, 2, -1, true},
-      {"half time: beats 2 and 4 empty", {0, 2}, 1.5, 1, -1, true},
-      {"every beat hit, one bar's off-beat played harder", {0, 1, 2, 3}, 2.5, 1, 7, false},
+      {"every beat hit, an off-beat kick in every bar", {0, 1, 2, 3}, 1.5, 1},
+      {"every beat hit, a syncopation every other bar", {0, 1, 2, 3}, 0.5, 2, 0, -1, 0, -1, true},
+      {"half time: beats 2 and 4 empty", {0, 2}, 1.5, 1, 0, -1, 0, -1, true},
+      {"every beat hit, one bar's off-beat played harder", {0, 1, 2, 3}, 2.5, 1, 0, 7, 0, 7},
+      {"a quiet build's last bar before a drop with the same off-beat", {0, 1, 2, 3}, 1.5, 1, 7, -1, 8, 7},
   };
   for (const auto& c : cases) {
     std::vector<std::pair<double, double>> hits;
+    std::vector<double> barDb;
     for (int bar = 0; bar < 16; ++bar) {
       for (double b : c.beats) hits.push_back({2.0 * bar + 0.5 * b, -12});
-      if (bar % c.every == 0) hits.push_back({2.0 * bar + 0.5 * c.offBeat, bar == c.louderBar ? -9 : -12});
+      if (bar >= c.from && (bar - c.from) % c.every == 0) hits.push_back({2.0 * bar + 0.5 * c.offBeat, bar == c.louderBar ? -9 : -12});
+      barDb.push_back(bar < c.quietBars ? -26 : -20);
     }
-    auto cands = importer::TileCandidates(Steady(0.5, 16, hits));
+    auto cands = importer::TileCandidates(Steady(0.5, 16, hits, barDb));
     for (const auto& k : cands) {
       bool off = std::fabs(std::fmod(k.time, 0.5) - 0.25) < 1e-9;
       if (!off) {
         EXPECT_TRUE(k.onBeat && k.strong) << c.what << " at " << k.time;
         continue;
       }
-      bool louder = std::fabs(k.time - (2.0 * c.louderBar + 0.5 * c.offBeat)) < 1e-9;
-      EXPECT_EQ(k.strong, louder || c.strong) << c.what << " at " << k.time;
+      bool kept = std::fabs(k.time - (2.0 * c.keptBar + 0.5 * c.offBeat)) < 1e-9;
+      EXPECT_EQ(k.strong, kept || c.strong) << c.what << " at " << k.time;
     }
   }
 }
