@@ -1,11 +1,13 @@
 // The importer's stages on a shipped song's audio: decoding, analysis, and the encoding of both
-// versions (the whole import is their sum). Reported per minute of audio.
+// versions (the whole import is their sum), reported per minute of audio; and whole imports of a
+// three-minute song from FLAC and from Ogg Vorbis.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <sndfile.h>
 #include <zip.h>
 
 #include "importer/audio_decoder.h"
@@ -88,5 +90,52 @@ void BM_ImportWhole(benchmark::State& state) {
   PerMinute(state, seconds);
 }
 BENCHMARK(BM_ImportWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// A three-minute song: the shipped song's mix played on from its start until 180 s are full.
+songsynth::StereoPcm ThreeMinutes() {
+  songsynth::StereoPcm song = importer::DecodeAudioBytes(ShippedOgg(), "song", 3600).pcm, out;
+  out.sampleRate = song.sampleRate;
+  const size_t frames = static_cast<size_t>(180 * song.sampleRate);
+  for (size_t i = 0; i < frames; ++i) {
+    out.left.push_back(song.left[i % song.Frames()]);
+    out.right.push_back(song.right[i % song.Frames()]);
+  }
+  return out;
+}
+
+// The three-minute song in a temporary file of the given format; removed when the benchmark ends.
+struct TempSong {
+  std::filesystem::path path;
+  explicit TempSong(int format) {
+    path = std::filesystem::temp_directory_path() /
+           ("tempotrail-bench-3min-" + std::to_string(::getpid()) + (format == SF_FORMAT_OGG ? ".ogg" : ".flac"));
+    const songsynth::StereoPcm pcm = ThreeMinutes();
+    SF_INFO info{};
+    info.samplerate = pcm.sampleRate, info.channels = 2;
+    info.format = format | (format == SF_FORMAT_OGG ? SF_FORMAT_VORBIS : SF_FORMAT_PCM_16);
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) return;
+    // In chunks: libsndfile's Vorbis writer fails on one write of the whole song.
+    std::vector<float> frames;
+    for (size_t at = 0; at < pcm.Frames(); at += 4096) {
+      frames.clear();
+      for (size_t i = at; i < std::min(pcm.Frames(), at + 4096); ++i) frames.push_back(pcm.left[i]), frames.push_back(pcm.right[i]);
+      sf_writef_float(f, frames.data(), static_cast<sf_count_t>(frames.size() / 2));
+    }
+    sf_close(f);
+  }
+  ~TempSong() { std::filesystem::remove(path); }
+};
+
+// A whole import of a three-minute song. CPU is the whole process's (every thread's): what one
+// core would take.
+void BM_ImportThreeMinutes(benchmark::State& state, int format) {
+  TempSong song(format);
+  double seconds = 0;
+  for (auto _ : state) seconds = importer::ImportSong({song.path, "t", "a", 3600, {}}).analysis.length;
+  state.counters["audioMinutes"] = seconds / 60;
+}
+BENCHMARK_CAPTURE(BM_ImportThreeMinutes, flac, SF_FORMAT_FLAC)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_ImportThreeMinutes, ogg, SF_FORMAT_OGG)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace

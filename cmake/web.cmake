@@ -17,7 +17,7 @@ foreach(dir glm nlohmann)
 endforeach()
 
 # Host sources that a browser backend replaces (engine/platform/web/).
-set(TT_HOST_ONLY_SOURCES "/engine/net/web_request\\.cpp$")
+set(TT_HOST_ONLY_SOURCES "/engine/net/curl_web_request\\.cpp$")
 
 add_library(tt_web_stb STATIC ${CMAKE_SOURCE_DIR}/cmake/web/stb.c)
 target_include_directories(tt_web_stb PUBLIC /usr/include/stb)

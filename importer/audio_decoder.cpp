@@ -104,6 +104,8 @@ DecodedAudio DecodeAudioBytes(const std::string& bytes, const std::string& name,
   out.title = Tag(f, SF_STR_TITLE);
   out.artist = Tag(f, SF_STR_ARTIST);
   out.isOggVorbis = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG && (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS;
+  out.channels = info.channels;
+  if (out.isOggVorbis) out.oggBytes = bytes;
   out.pcm.sampleRate = info.samplerate;
   out.pcm.left.reserve(static_cast<size_t>(info.frames));
   out.pcm.right.reserve(static_cast<size_t>(info.frames));

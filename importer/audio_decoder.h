@@ -13,6 +13,8 @@ struct DecodedAudio {
   songsynth::StereoPcm pcm;
   std::string title, artist;
   bool isOggVorbis = false;
+  int channels = 0;         // the file's own, before the stereo mix
+  std::string oggBytes;     // the file itself when it is Ogg Vorbis (it may be packaged as it is)
   std::string contentHash;  // SHA-256 of the file's bytes, in hex
 };
 

@@ -3,7 +3,9 @@
 #include "tools/songsynth/level_shape.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace importer {
 
@@ -86,6 +88,95 @@ std::vector<Section> FindSections(const std::vector<Bar>& bars) {
   return out;
 }
 
+namespace {
+
+// Where a time falls among the beats, in beats from the first bar line.
+double BeatsIn(const MusicAnalysis& a, double t) {
+  auto it = std::upper_bound(a.beats.begin(), a.beats.end(), t);
+  size_t i = it == a.beats.begin() ? 0 : static_cast<size_t>(it - a.beats.begin()) - 1;
+  double len = i + 1 < a.beats.size() ? a.beats[i + 1] - a.beats[i] : a.beatSeconds;
+  return static_cast<double>(static_cast<long>(i) - a.downbeat) + (t - a.beats[i]) / len;
+}
+
+// A groove that hits hard on every beat of the bar plays its off-beat kicks in every bar too:
+// those keep time and are not the accents a player hops on. Off-beat hits that fall at a place
+// of the bar where the four bars up to them or from them nearly always hit hard, while every
+// beat of those bars is hit hard as well, stop counting as strong. Syncopations that come back
+// only every other bar, the off-beats of a half-time groove (whose beats are not all hit) and a
+// hit played harder than its fellows in the other bars stay. `cands` holds one per onset.
+void DropGrooveFills(const MusicAnalysis& a, std::vector<TileCandidate>& cands, const TileRules& rules) {
+  if (rules.grooveShare <= 0 || rules.grooveShare > 1 || a.beats.size() < 2) return;
+  constexpr long kBars = 4;
+  constexpr double kNone = -1e9;
+  std::vector<long> bars(cands.size());
+  std::vector<size_t> places(cands.size());  // the sixteenth of the bar
+  // By bar, per sixteenth: the level of the loudest strong hit there, or kNone.
+  std::map<long, std::array<double, 16>> strongAt;
+  // The loudness of every bar, by the same count: a groove is judged among bars about as loud as
+  // its own, so a build's roll is not taken for the drop's kicks that follow it.
+  std::map<long, double> barDb;
+  for (const auto& b : a.bars) barDb[static_cast<long>(std::floor(BeatsIn(a, b.start + 1e-6) / 4))] = b.energyDb;
+  auto loudness = [&](long bar) {
+    auto it = barDb.find(bar);
+    return it == barDb.end() ? 0.0 : it->second;
+  };
+  for (size_t i = 0; i < cands.size(); ++i) {
+    long sixteenth = std::lround(BeatsIn(a, cands[i].time) * 4);
+    bars[i] = sixteenth >= 0 ? sixteenth / 16 : (sixteenth - 15) / 16;
+    places[i] = static_cast<size_t>(sixteenth - bars[i] * 16);
+    if (!cands[i].strong) continue;
+    auto [it, fresh] = strongAt.try_emplace(bars[i]);
+    if (fresh) it->second.fill(kNone);
+    double& at = it->second[places[i]];
+    at = std::max(at, a.onsets[i].level);
+  }
+  for (size_t i = 0; i < cands.size(); ++i) {
+    auto& c = cands[i];
+    const size_t place = places[i];
+    // Outside the on-beat window yet nearest a beat on the grid: no off-beat of the groove.
+    if (!c.strong || c.onBeat || place % 4 == 0) continue;
+    auto keepsTime = [&](long from, long to) {
+      int playing = 0, here = 0, beats[4] = {};
+      double quietest = 0;
+      for (auto it = strongAt.lower_bound(from); it != strongAt.end() && it->first <= to; ++it) {
+        if (std::fabs(loudness(it->first) - loudness(bars[i])) > rules.grooveSameDb) continue;
+        ++playing;
+        if (it->second[place] > kNone) quietest = here++ ? std::min(quietest, it->second[place]) : it->second[place];
+        for (int b = 0; b < 4; ++b) beats[b] += it->second[static_cast<size_t>(4 * b)] > kNone;
+      }
+      if (a.onsets[i].level > quietest + rules.grooveAccentDb) return false;
+      auto most = [&](int n) { return n >= rules.grooveShare * playing; };
+      return playing >= kBars - 1 && most(here) && most(beats[0]) && most(beats[1]) && most(beats[2]) && most(beats[3]);
+    };
+    // The bars before it or the bars after it, so a section's first and last bars count too.
+    if (keepsTime(bars[i] - kBars + 1, bars[i]) || keepsTime(bars[i], bars[i] + kBars - 1)) c.strong = false;
+  }
+}
+
+// The song's off-beat eighth is where, between two beats, most strong off-beat hits fall: halfway
+// when straight, later when swung. Off-beat hits away from it are sixteenths.
+void MarkSixteenths(const MusicAnalysis& a, std::vector<TileCandidate>& cands) {
+  if (a.beats.size() < 2) return;
+  constexpr int kBins = 24;
+  auto fraction = [&](double t) {
+    double f = BeatsIn(a, t);
+    return f - std::floor(f);
+  };
+  double hist[kBins] = {};
+  for (const auto& c : cands)
+    if (c.strong && !c.onBeat) hist[static_cast<int>(fraction(c.time) * kBins) % kBins] += 1;
+  // Between a straight eighth and a triplet feel, a little either side.
+  auto around = [&](int b) { return hist[b - 1] + hist[b] + hist[b + 1]; };
+  int peak = kBins / 2;
+  for (int b = kBins * 2 / 5; b <= kBins * 3 / 4; ++b)
+    if (around(b) > around(peak)) peak = b;
+  const double eighth = (peak + 0.5) / kBins;
+  for (auto& c : cands)
+    if (!c.onBeat) c.sixteenth = std::fabs(fraction(c.time) - eighth) > 1.0 / 12;
+}
+
+}  // namespace
+
 std::vector<TileCandidate> TileCandidates(const MusicAnalysis& a, const TileRules& rules) {
   std::vector<TileCandidate> out;
   const double onBeat = std::min(0.06, 0.15 * a.beatSeconds);
@@ -104,17 +195,21 @@ std::vector<TileCandidate> TileCandidates(const MusicAnalysis& a, const TileRule
     bool beat = d <= onBeat;
     bool strong = beat ? o.level >= loudest - rules.beatBelowLoudest && o.bandRise >= rules.beatMinRise
                        : o.level >= loudest - rules.offBeatBelowLoudest && o.bandRise >= rules.offBeatMinRise;
+    strong = strong && o.weightRise >= rules.minWeightRise;
     out.push_back({o.time, beat, strong});
   }
+  DropGrooveFills(a, out, rules);
+  MarkSixteenths(a, out);
   return out;
 }
 
 std::vector<double> ChooseTiles(const std::vector<TileCandidate>& cands, double beatSeconds, double first, double last) {
   std::vector<double> taken;
   auto inside = [&](double t) { return t >= first - kSameTime && t <= last + kSameTime; };
-  for (bool beatPass : {true, false})
+  auto metre = [](const TileCandidate& c) { return c.onBeat ? 0 : c.sixteenth ? 2 : 1; };
+  for (int pass : {0, 1, 2})
     for (const auto& c : cands)
-      if (c.strong && c.onBeat == beatPass && inside(c.time)) Take(taken, c.time);
+      if (c.strong && metre(c) == pass && inside(c.time)) Take(taken, c.time);
   // Long stretches without a strong hit (a quiet intro, a break without drums) still need
   // something to hop on: the beats that carry any hit, every other one.
   const double bar = 4 * beatSeconds;

@@ -28,6 +28,9 @@ struct TileCandidate {
   double time;
   bool onBeat;  // within a few hundredths of a second of a beat
   bool strong;  // hits hard compared with the music around it
+  // Off the beat and off the song's off-beat eighth too (swung or straight): a sixteenth, whose
+  // tile waits until the eighths have theirs.
+  bool sixteenth = false;
 };
 // When a hit is strong, in dB: its loudness at most so far under the loudest hits around it, and
 // its rise over what came just before it at least so much. Hits off the beat must come closer to
@@ -35,14 +38,23 @@ struct TileCandidate {
 struct TileRules {
   double beatBelowLoudest = 6.0, beatMinRise = 3.0;
   double offBeatBelowLoudest = 4.0, offBeatMinRise = 3.0;
+  // A strong hit has weight too: it rises in the lows or in a drum's body, not in the hats
+  // alone (nor in a melody's highs).
+  double minWeightRise = 1.0;
+  // Off-beat hits at a place of the bar that this share of the bars around them hit (bars
+  // within grooveSameDb of their own bar's loudness), in bars whose every beat is hit as well,
+  // keep the groove's time and are not strong (share 0: off) — unless they are played
+  // grooveAccentDb harder than the quietest of them.
+  double grooveShare = 0.75, grooveSameDb = 2.0, grooveAccentDb = 2.0;
 };
 
 // Which onsets may carry a tile, and how.
 std::vector<TileCandidate> TileCandidates(const MusicAnalysis& analysis, const TileRules& rules = {});
 
-// Tiles in [first, last]: strong hits on the beat, then strong off-beat hits, never closer than
-// songsynth::kMinTileGap and never more than kMaxTilesPerSecond in any second; a stretch of more
-// than two bars without a tile gets the beats that have any hit on them. Ascending.
+// Tiles in [first, last]: strong hits on the beat, then strong off-beat eighths, then strong
+// sixteenths, never closer than songsynth::kMinTileGap and never more than kMaxTilesPerSecond in
+// any second; a stretch of more than two bars without a tile gets the beats that have any hit on
+// them. Ascending.
 std::vector<double> ChooseTiles(const std::vector<TileCandidate>& candidates, double beatSeconds, double first, double last);
 
 // The demo: about 32 s on bar lines, from a few bars before the first drop.

@@ -25,31 +25,39 @@ double Power(const std::vector<float>& mono, int sr, double a, double b) {
   return e / static_cast<double>(i1 - i0);
 }
 
-// How much a hit at t rises in a low band (kicks under the bass) and in a high band (snares and
-// claps under the hats), in dB, the larger of the two. One-pole filters run over a short stretch
-// around the hit only, so nothing the size of the song is copied.
-double BandRise(const std::vector<float>& mono, int sr, double t) {
+// How much a hit at t rises in dB in a low band (kicks under the bass), in a high band (snares
+// and claps under the hats) and in the body of a drum (between the two, where a snare's shell
+// sounds and a hat does not). One-pole filters run over a short stretch around the hit only, so
+// nothing the size of the song is copied.
+struct Rises {
+  double band = 0;    // the larger of the low and the high band
+  double weight = 0;  // the larger of the low band and the body
+};
+Rises BandRise(const std::vector<float>& mono, int sr, double t) {
   constexpr double kSettle = 0.02, kBefore = 0.06, kGap = 0.015, kAfter = 0.03;
   const long n = static_cast<long>(mono.size());
   const long i0 = std::clamp(static_cast<long>((t - kBefore - kSettle) * sr), 0L, n);
   const long i1 = std::clamp(static_cast<long>((t + kAfter) * sr), 0L, n);
   const long b0 = static_cast<long>((t - kBefore) * sr), b1 = static_cast<long>((t - kGap) * sr), a0 = static_cast<long>(t * sr);
   const float kLow = static_cast<float>(1 - std::exp(-2 * M_PI * 150 / sr));
+  const float kBody = static_cast<float>(1 - std::exp(-2 * M_PI * 600 / sr));
   const float kHigh = static_cast<float>(1 - std::exp(-2 * M_PI * 3000 / sr));
-  float low = 0, smooth = 0;
-  double lowBefore = 0, lowAfter = 0, highBefore = 0, highAfter = 0;
+  float low = 0, upToBody = 0, smooth = 0;
+  double lowBefore = 0, lowAfter = 0, bodyBefore = 0, bodyAfter = 0, highBefore = 0, highAfter = 0;
   long nBefore = 0, nAfter = 0;
   for (long i = i0; i < i1; ++i) {
     float x = mono[static_cast<size_t>(i)];
     low += kLow * (x - low);
+    upToBody += kBody * (x - upToBody);
     smooth += kHigh * (x - smooth);
-    double l = low, h = x - smooth;
-    if (i >= b0 && i < b1) lowBefore += l * l, highBefore += h * h, ++nBefore;
-    if (i >= a0) lowAfter += l * l, highAfter += h * h, ++nAfter;
+    double l = low, b = upToBody - low, h = x - smooth;
+    if (i >= b0 && i < b1) lowBefore += l * l, bodyBefore += b * b, highBefore += h * h, ++nBefore;
+    if (i >= a0) lowAfter += l * l, bodyAfter += b * b, highAfter += h * h, ++nAfter;
   }
-  if (nBefore == 0 || nAfter == 0) return 0;
+  if (nBefore == 0 || nAfter == 0) return {};
   auto rise = [&](double after, double before) { return Db(after / nAfter) - Db(before / nBefore); };
-  return std::max(rise(lowAfter, lowBefore), rise(highAfter, highBefore));
+  double lowRise = rise(lowAfter, lowBefore);
+  return {std::max(lowRise, rise(highAfter, highBefore)), std::max(lowRise, rise(bodyAfter, bodyBefore))};
 }
 
 // Runs an aubio detector over mono in hops, collecting the times it reports.
@@ -130,17 +138,26 @@ std::vector<double> SteadyGrid(const std::vector<double>& tracked, double& beatS
   for (const auto& o : onsets)
     if (o.strength >= 6) hard.push_back(&o);
   // A beat length off by a quarter of a percent drifts half a beat over a song: the length and
-  // phase are the ones on which the hard hits line up best.
+  // phase are the ones on which the hard hits line up best. Where the tracker felt the beat
+  // counts too: with swing or a half-time groove the off-beat kicks can outweigh the hits on
+  // the beat, and the tracker, which follows the whole pulse, still sits on the beat.
   constexpr int kBins = 48;
   auto peakOf = [&](double period, double& phase) {
-    double hist[kBins] = {};
+    double hist[kBins] = {}, felt[kBins] = {};
     for (const Onset* o : hard) hist[static_cast<int>(std::fmod(o->time / period, 1.0) * kBins) % kBins] += std::pow(10.0, o->level / 20);
-    auto around = [&](int k) { return hist[(k + kBins - 1) % kBins] + hist[k] + hist[(k + 1) % kBins]; };
+    for (double t : tracked) felt[static_cast<int>(std::fmod(t / period, 1.0) * kBins) % kBins] += 1;
+    auto sum = [&](const double* h, int k, int reach) {
+      double v = 0;
+      for (int d = -reach; d <= reach; ++d) v += h[(k + d + kBins) % kBins];
+      return v;
+    };
+    const double beats = static_cast<double>(tracked.size());
+    auto score = [&](int k) { return sum(hist, k, 1) * (1 + sum(felt, k, kBins / 10) / beats); };
     int best = 0;
     for (int b = 1; b < kBins; ++b)
-      if (around(b) > around(best)) best = b;
+      if (score(b) > score(best)) best = b;
     phase = (best + 0.5) / kBins * period;
-    return around(best);
+    return score(best);
   };
   double period = beatSeconds, phase = 0, bestScore = -1;
   for (int k = -40; k <= 40; ++k) {
@@ -269,7 +286,8 @@ MusicAnalysis Analyse(const songsynth::StereoPcm& pcm, const OnsetParams& params
   for (double t : onsetTimes) {
     double level = Db(Power(mono, sr, t, t + 0.03));
     double before = Db(Power(mono, sr, t - 0.06, t - 0.015));
-    Onset o{t, level - before, level, std::max(level - before, BandRise(mono, sr, t))};
+    Rises r = BandRise(mono, sr, t);
+    Onset o{t, level - before, level, std::max(level - before, r.band), r.weight};
     // Lossy coding smears a little noise ahead of a sharp hit, which the detector can take for
     // an onset of its own a few hundredths early: of two onsets that close, the harder one stays.
     if (!a.onsets.empty() && t - a.onsets.back().time < params.mergeSeconds) {

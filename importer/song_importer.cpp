@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <optional>
 
+#include "engine/audio/ogg_vorbis_reader.h"
 #include "importer/audio_decoder.h"
 #include "importer/loudness.h"
 #include "level/game_music_data.h"
@@ -20,25 +22,9 @@ namespace {
 constexpr float kEncodedPeakCeiling = 0.95f;
 // How far under the ceiling a mix's own peak stays before encoding (-3 dB).
 constexpr double kCodingHeadroom = 0.708;
-
-songsynth::StereoPcm Cut(const songsynth::StereoPcm& pcm, const songsynth::Excerpt& x, double gain) {
-  songsynth::StereoPcm out;
-  out.sampleRate = pcm.sampleRate;
-  const double sr = pcm.sampleRate;
-  size_t a = std::min(pcm.Frames(), static_cast<size_t>(std::llround(x.from * sr)));
-  size_t b = std::min(pcm.Frames(), static_cast<size_t>(std::llround(x.to * sr)));
-  out.left.reserve(b - a), out.right.reserve(b - a);
-  const double in = x.fadeInEnd - x.from, outStart = x.fadeOutStart - x.from, end = x.to - x.from;
-  for (size_t i = a; i < b; ++i) {
-    // Linear fades, the same ramps the version's song range describes.
-    double t = static_cast<double>(i - a) / sr, g = gain;
-    if (t < in) g *= t / in;
-    if (t > outStart) g *= std::max(0.0, (end - t) / (end - outStart));
-    out.left.push_back(static_cast<float>(pcm.left[i] * g));
-    out.right.push_back(static_cast<float>(pcm.right[i] * g));
-  }
-  return out;
-}
+// vorbisenc's VBR quality for imports: from 0.4 up the encoder runs about a fifth faster than at
+// our songs' 0.3 (its lower settings take a costlier path), for files about a tenth larger.
+constexpr float kImportQuality = 0.4f;
 
 // A stable stream serial per song and version.
 int SerialOf(const std::string& hash, bool demo) {
@@ -55,24 +41,69 @@ std::string FileStem(const std::filesystem::path& p) {
 
 // The version's audio, faded, at our songs' loudness. Lossy coding pushes sharp peaks 2-3 dB
 // above the mix's; a mix that close to the ceiling is turned down by that much before it is
-// encoded, so the encoder's second pass (EncodeOggVorbisBelow) is the rare exception.
-std::string EncodeVersion(const songsynth::StereoPcm& pcm, const songsynth::Excerpt& x, double gain, const songsynth::OggTags& tags,
+// encoded, so the encoder's second pass (EncodeOggVorbisBelow) is the rare exception. The gain and
+// the fades are applied as the samples go into the encoder: no copy of the mix is made.
+std::string EncodeVersion(const DecodedAudio& audio, const songsynth::Excerpt& x, double gain, const songsynth::OggTags& tags,
                           int serial) {
+  const songsynth::StereoPcm& pcm = audio.pcm;
   const double sr = pcm.sampleRate;
   float peak = 0;
   for (size_t i = static_cast<size_t>(x.from * sr), end = std::min(pcm.Frames(), static_cast<size_t>(x.to * sr)); i < end; ++i)
     peak = std::max({peak, std::fabs(pcm.left[i]), std::fabs(pcm.right[i])});
   const double headroom = kEncodedPeakCeiling * kCodingHeadroom;
   if (peak * gain > headroom) gain = headroom / peak;
-  return songsynth::EncodeOggVorbisBelow(Cut(pcm, x, gain), tags, serial, kEncodedPeakCeiling);
+  const size_t a = std::min(pcm.Frames(), static_cast<size_t>(std::llround(x.from * sr)));
+  const size_t b = std::min(pcm.Frames(), static_cast<size_t>(std::llround(x.to * sr)));
+  const double in = x.fadeInEnd - x.from, outStart = x.fadeOutStart - x.from, end = x.to - x.from;
+  // Linear fades, the same ramps the version's song range describes.
+  auto shape = [=](size_t frame) {
+    double t = static_cast<double>(frame) / sr, g = gain;
+    if (t < in) g *= t / in;
+    if (t > outStart) g *= std::max(0.0, (end - t) / (end - outStart));
+    return g;
+  };
+  // A mono file stays mono (the game plays it on both sides): half the coding.
+  songsynth::PlanarPcm excerpt{pcm.sampleRate, b - a, {pcm.left.data() + a}};
+  if (audio.channels != 1) excerpt.channels.push_back(pcm.right.data() + a);
+  return songsynth::EncodeOggVorbisBelow(excerpt, tags, serial, kEncodedPeakCeiling, kImportQuality, shape);
+}
+
+// An Ogg Vorbis file is packaged as it is, without a second lossy coding, when the game can give
+// it our songs' loudness and fades itself: the song range turns it down (it cannot turn up), fades
+// it in and out, and the file holds little silence around the music. Then the full version's
+// excerpt starts at the file's start; otherwise there is none.
+std::optional<songsynth::Excerpt> KeptExcerpt(const DecodedAudio& audio, const SoundSpan& sound, const songsynth::Excerpt& full,
+                                              double gain) {
+  constexpr double kMaxLead = 1.0, kMaxTail = 5.0;  // seconds of silence the kept file may hold
+  if (!audio.isOggVorbis || audio.channels > 2 || gain > 1 || full.from > kMaxLead || sound.length - full.to > kMaxTail)
+    return std::nullopt;
+  // The game's own reader must take it, whole, and hear the same samples at the same times as
+  // the analysis did: tiles follow the decoded audio, which the game then plays.
+  std::string error;
+  auto reader = engine::OggVorbisReader::Open(audio.oggBytes, error);
+  if (!reader || reader->sampleRate() != audio.pcm.sampleRate ||
+      std::fabs(static_cast<double>(reader->frames()) - static_cast<double>(audio.pcm.Frames())) > 0.05 * audio.pcm.sampleRate)
+    return std::nullopt;
+  const size_t probe = std::min(audio.pcm.Frames(), static_cast<size_t>((sound.start + 1) * audio.pcm.sampleRate));
+  std::vector<float> heard(4096 * static_cast<size_t>(reader->channels()));
+  if (!reader->Seek(static_cast<int64_t>(probe))) return std::nullopt;
+  const long n = reader->Read(heard.data(), 4096, error);
+  if (n <= 0) return std::nullopt;
+  for (size_t i = 0; i < static_cast<size_t>(n) && probe + i < audio.pcm.Frames(); ++i)
+    if (std::fabs(heard[i * static_cast<size_t>(reader->channels())] - audio.pcm.left[probe + i]) > 1e-3f) return std::nullopt;
+  songsynth::Excerpt x = full;
+  x.from = 0;
+  return x;
 }
 
 // The version's level, checked by the game's own reading of its text: a level it would refuse
 // is never packaged.
-ImportedVersion MakeVersionLevel(const ImportedSong& song, const songsynth::Excerpt& x, bool demo) {
+// volume: the song range's, what the game plays the audio at.
+ImportedVersion MakeVersionLevel(const ImportedSong& song, const songsynth::Excerpt& x, bool demo, double volume = 1) {
   ImportedVersion v;
   v.excerpt = x;
   v.level = MakeLevel(song.analysis, song.sections, x, song.title, song.author);
+  v.level.songRange.scaleVolume = volume;
   v.onsetText = songsynth::OnsetText(v.level);
   auto parsed = game::OnsetRawData::Parse(v.onsetText);
   if (!parsed) throw ImportError("the level could not be written: " + parsed.error);
@@ -115,21 +146,25 @@ ImportedSong ImportSong(const ImportRequest& request, const ProgressSink& progre
   const double gain = NormalisingGain(audio.pcm);
   song.gainDb = 20 * std::log10(gain);
   const songsynth::Excerpt full = FullExcerpt(sound);
-  // The full version's audio needs only where the sound is: it encodes on a second thread while
-  // the music is analysed and the demo is made. (Should the analysis fail, leaving waits for it.)
+  const std::optional<songsynth::Excerpt> kept = KeptExcerpt(audio, sound, full, gain);
+  // Otherwise the full version's audio needs only where the sound is: it encodes on a second
+  // thread while the music is analysed and the demo is made. (Should the analysis fail, leaving
+  // waits for it.)
   const songsynth::OggTags tags{song.title, song.author};
-  std::future<std::string> fullOgg = std::async(std::launch::async, [&audio, full, gain, tags, serial = SerialOf(song.contentHash, false)] {
-    return EncodeVersion(audio.pcm, full, gain, tags, serial);
-  });
+  std::future<std::string> fullOgg;
+  if (!kept)
+    fullOgg = std::async(std::launch::async, [&audio, full, gain, tags, serial = SerialOf(song.contentHash, false)] {
+      return EncodeVersion(audio, full, gain, tags, serial);
+    });
 
   song.analysis = Analyse(audio.pcm, request.onsets, progress);
   song.sections = FindSections(song.analysis.bars);
-  song.full = MakeVersionLevel(song, full, false);
+  song.full = kept ? MakeVersionLevel(song, *kept, false, gain) : MakeVersionLevel(song, full, false);
   song.demo = MakeVersionLevel(song, DemoExcerpt(song.analysis, song.sections), true);
   if (progress) progress(Stage::Encode, 0);
-  song.demo.ogg = EncodeVersion(audio.pcm, song.demo.excerpt, gain, tags, SerialOf(song.contentHash, true));
+  song.demo.ogg = EncodeVersion(audio, song.demo.excerpt, gain, tags, SerialOf(song.contentHash, true));
   if (progress) progress(Stage::Encode, 0.3);
-  song.full.ogg = fullOgg.get();
+  song.full.ogg = kept ? std::move(audio.oggBytes) : fullOgg.get();
   if (progress) progress(Stage::Encode, 1);
   song.seconds = song.full.excerpt.to - song.full.excerpt.from;
   return song;

@@ -3,26 +3,16 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
-#include "engine/ui/text_label.h"
-#include "flow/audio_ux_controller.h"
 #include "framework/core/event_id.h"
-#include "framework/ui/mask_text.h"
-#include "screens/coin_amount.h"
 #include "songs/achievement.h"
-#include "songs/game_preferences.h"
 
 namespace game {
 
 void AchievementDisplay::Initialize(Achievement* achievement) {
   _achievementData = achievement;
   if (!achievement) return;
-  if (Description) {
-    Description->Initialize(achievement->Description);
-    Description->Play();
-  }
-  if (CoinGetText) CoinGetText->text = CoinAmountText(achievement->Reward, *CoinGetText);
+  ShowEntry(achievement->Description, achievement->Reward);
   UpdateRender();
   if (RewardButton) RewardButton->onClick.AddListener([this] { OnRewardButtonClick(); });
   const auto name = AchievesName(static_cast<Achieves>(achievement->ID));
@@ -46,14 +36,8 @@ void AchievementDisplay::OnAchievementUpdate(const Payload&) { UpdateRender(); }
 void AchievementDisplay::OnRewardButtonClick() {
   if (!_achievementData || !_achievementData->IsComplete.GetValue() || _achievementData->IsGettedReward.GetValue())
     return;
-  // The flag first would lose the coins to a kill between the writes; the coins first at worst
-  // leave the goal to claim again.
-  GamePreferences::AddCoins(_achievementData->Reward);
-  _achievementData->IsGettedReward.SetValue(true);
-  AudioUXController::PlaySound(AudioUXController::Claim);
-  if (RewardButton) RewardButton->gameObject()->SetActive(false);
+  Pay(_achievementData->Reward, _achievementData->IsGettedReward);
   KivEventManager::EmitEvent(KivEventID::Achievement_Update);
-  if (ParticleSystem) ParticleSystem->Play(true);
 }
 
 }  // namespace game

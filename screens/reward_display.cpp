@@ -3,15 +3,9 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
-#include "engine/ui/text_label.h"
-#include "flow/audio_ux_controller.h"
-#include "framework/ui/mask_text.h"
-#include "screens/coin_amount.h"
 #include "services/ads_bridge.h"
 #include "services/pellar_bridge.h"
-#include "songs/game_preferences.h"
 #include "songs/reward_controller.h"
 
 namespace game {
@@ -19,11 +13,7 @@ namespace game {
 void RewardDisplay::Initialize(Reward* reward) {
   _rewardData = reward;
   if (!reward) return;
-  if (Description) {
-    Description->Initialize(reward->Description);
-    Description->Play();
-  }
-  if (CoinGetText) CoinGetText->text = CoinAmountText(reward->CoinGet, *CoinGetText);
+  ShowEntry(reward->Description, reward->CoinGet);
   if (RewardButton) {
     RewardButton->onClick.AddListener([this] { OnRewardButtonClick(); });
     RewardButton->gameObject()->SetActive(!Taken());
@@ -61,12 +51,7 @@ void RewardDisplay::OnRewardButtonClick() {
 
 void RewardDisplay::OnWatchADSSuccessForCoin() {
   if (!_rewardData || _rewardData->RewardGetted.GetValue()) return;  // an ad reported twice pays once
-  // The coins first: a kill between the two writes leaves the reward to claim again, never lost.
-  GamePreferences::AddCoins(_rewardData->CoinGet);
-  _rewardData->RewardGetted.SetValue(true);
-  AudioUXController::PlaySound(AudioUXController::Claim);
-  if (RewardButton) RewardButton->gameObject()->SetActive(false);
-  if (ParticleSystem) ParticleSystem->Play(true);
+  Pay(_rewardData->CoinGet, _rewardData->RewardGetted);
 }
 
 }  // namespace game

@@ -1,26 +1,14 @@
 #pragma once
 // RewardDisplay: one entry of the rewards screen — the reward's description, its coins and the
 // claim button (hidden once taken); rewarded-ad entries pay only after a completed ad.
-#include "engine/core/component.h"
+#include "screens/coin_entry_display.h"
 #include "songs/reward.h"
-
-namespace engine {
-class Button;
-class ParticleSystem;
-class TextLabel;
-}  // namespace engine
 
 namespace game {
 
-class KivMaskText;
-
-class RewardDisplay : public engine::Behaviour {
+class RewardDisplay : public CoinEntryDisplay {
  public:
   RewardTypeGet TypeGet = RewardTypeGet::Free;
-  engine::Button* RewardButton = nullptr;
-  KivMaskText* Description = nullptr;
-  engine::TextLabel* CoinGetText = nullptr;
-  engine::ParticleSystem* ParticleSystem = nullptr;
 
   void Initialize(Reward* reward);
   void OnRewardButtonClick();

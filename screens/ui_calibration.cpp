@@ -156,7 +156,7 @@ void UICalibration::Finish() {
   AudioOffset::Set(static_cast<float>(_result.offsetMs));
   ShowOffset();
   char text[160];
-  std::snprintf(text, sizeof text, "Offset set to %s from %d taps (spread %.0f ms).",
+  std::snprintf(text, sizeof text, "Offset set to %s: %d taps, spread %.0f ms.",
                 Milliseconds(AudioOffset::CurrentMs()).c_str(), _result.kept, _result.spreadMs);
   Say(text);
 }

@@ -3,11 +3,12 @@
 //   ?autoplay=perfect|sloppy&song=ID   one run played by the bot; its result line goes to the console
 //   ?seed=N&revives=N&stats            as on the command line (stats: with autoplay)
 //   ?run=0                             loads the page and the saved data without starting the game
+//   ?uiTree                            keeps /ui-tree.json (the --ui-tree file) up to date
 //   ?songServerUrl=...&mapType=1 ...   any other name overrides that setting of settings.json
 var Module = typeof Module !== 'undefined' ? Module : {};
 (function () {
   var query = new URLSearchParams(location.search);
-  var own = ['autoplay', 'song', 'seed', 'revives', 'stats', 'run'];
+  var own = ['autoplay', 'song', 'seed', 'revives', 'stats', 'run', 'uiTree'];
   var args = [];
   var skill = query.get('autoplay');
   if (skill !== null) {
@@ -17,6 +18,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
   if (query.get('run') === '0') Module.noInitialRun = true;
   if (query.get('seed') !== null) args.push('--seed', query.get('seed'));
+  if (query.get('uiTree') !== null) args.push('--ui-tree', '/ui-tree.json');
   args.push('--data-dir', '/data');
   // The window takes the canvas's size in the page (see the page's style).
   var canvas = document.getElementById('canvas');

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/ui_effects.h"
 #include "screens/ui_calibration.h"
 
 namespace game::content {
@@ -39,16 +40,23 @@ UICalibration* BuildUICalibration(engine::GameObject* parent) {
   screen->ResetButton =
       ui::Button("ResetButton", root, {0.5f, 1}, {0, -760}, {600, 120}, "DEVICE DEFAULT", ui::ButtonStyle::Quiet);
 
-  // The pad: a card that lights up gold, with the count of taps under it.
-  auto* pad = ui::Centered("TapPad", root, {0.5f, 0.5f}, {0, -140}, {640, 520});
+  // The pad: a card that lights up gold, with the count of taps on it; its words keep a dark edge
+  // so they read on the light too.
+  auto* pad = ui::Centered("TapPad", root, {0.5f, 0.5f}, {0, -170}, {640, 460});
   screen->TapPad = ui::AddImage(pad, ui::Colors().panel);
   ui::StylePanel(screen->TapPad, ui::PanelStyle::Card);
-  screen->Flash = ui::AddImage(ui::Centered("Flash", pad, {0.5f, 0.5f}, {0, 0}, {600, 480}), ui::Colors().gold);
+  screen->Flash = ui::AddImage(ui::Centered("Flash", pad, {0.5f, 0.5f}, {0, 0}, {600, 420}), ui::Colors().gold);
   screen->Flash->cornerRadius = 40;
   screen->Flash->raycastTarget = false;
   screen->Flash->color.a = 0;
-  ui::Label("PadText", pad, {0.5f, 0.5f}, {0, 0}, {560, 140}, "TAP", 110)->raycastTarget = false;
-  screen->CountText = ui::Label("CountText", root, {0.5f, 0.5f}, {0, -470}, {600, 90}, "", 60);
+  auto* padText = ui::Label("PadText", pad, {0.5f, 0.5f}, {0, 30}, {560, 140}, "TAP", 110);
+  screen->CountText = ui::Label("CountText", pad, {0.5f, 0.5f}, {0, -130}, {560, 80}, "", 56);
+  for (engine::TextLabel* label : {padText, screen->CountText}) {
+    label->raycastTarget = false;
+    auto* edge = label->gameObject()->AddComponent<engine::Outline>();
+    edge->effectColor = ui::Colors().ink;
+    edge->effectWidth = label->fontSize * 0.05f;
+  }
 
   screen->ListenButton =
       ui::Button("ListenButton", root, {0.5f, 0}, {-230, 430}, {420, 150}, "LISTEN", ui::ButtonStyle::Primary);

@@ -4,6 +4,7 @@
 #include "content/layouts/ui_kit.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "framework/tween/tween_ui_rotation.h"
 #include "screens/first_loading.h"
 #include "screens/ui_loading.h"
 
@@ -28,6 +29,26 @@ UILoading* BuildUILoading(engine::GameObject* parent) {
   ui::Backdrop(root, ui::Colors().ink);
   auto* screen = root->AddComponent<UILoading>();
   ui::AddScreenTransition(screen, root);
+  // A record turning on a round plate while the song loads.
+  auto* plate = ui::Centered("Record", root, {0.5f, 0.5f}, {0, 570}, {300, 300});
+  auto* plateImage = ui::AddImage(plate, ui::Colors().panel);
+  ui::StylePanel(plateImage, ui::PanelStyle::Card);
+  plateImage->cornerRadius = 150;
+  auto* disc = ui::Centered("Disc", plate, {0.5f, 0.5f}, {0, 0}, {210, 210});
+  ui::AddIconTo(disc, ui::Icon::Disc, ui::Colors().primary)->raycastTarget = false;
+  // The record is round all over: a glint on its rim shows it turn.
+  auto* glint = ui::AddImage(ui::Centered("Glint", disc, {0.5f, 0.5f}, {0, 66}, {28, 28}), ui::Colors().gold);
+  glint->cornerRadius = 14;
+  glint->raycastTarget = false;
+  auto* spin = disc->AddComponent<KivTweenUIRotation>();
+  spin->FromValue = glm::vec3(0);
+  spin->ToValue = glm::vec3(0, 0, -90);
+  spin->Duration = 0.4f;
+  spin->EaseForward = engine::Ease::Linear;
+  spin->StyleForward = KivTweenStyle::Loop;
+  spin->LoopStyleForward = engine::LoopType::Incremental;
+  spin->IsAutoPlay = true;
+  spin->Reset();
   ui::Label("Title", root, {0.5f, 0.5f}, {0, 300}, {1000, 160}, "GET READY", 110)->color = ui::Colors().gold;
   ui::Label("Hint", root, {0.5f, 0.5f}, {0, 160}, {1000, 80}, "Drag left and right to land on the tiles", 44)->color =
       ui::Colors().textDim;

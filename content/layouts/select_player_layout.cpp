@@ -119,14 +119,16 @@ UISelectPlayer* BuildUISelectPlayer(engine::GameObject* parent) {
 
   const SelectStage stage = BuildSelectStage(kPicture.x / kPicture.y);
   screen->Stage = stage.root;
-  auto* preview = ui::Centered("Preview", root, {0.5f, 1}, {0, -750}, {960, 860});
+  // A column from the top (the preview, the name, the tiles), so it stays in one piece on shorter
+  // screens; the buttons keep to the bottom.
+  auto* preview = ui::Centered("Preview", root, {0.5f, 1}, {0, -617}, {840, 735});  // the stage camera's shape
   auto* stageImage = ui::AddImage(preview, engine::Color::White(), SelectStage::kPreviewTexture);
   stageImage->raycastTarget = false;
   ui::RoundPictureCorners(preview, 40, ui::Colors().ink);
 
-  screen->NameText = ui::Label("NameText", root, {0.5f, 1}, {0, -1215}, {700, 100}, "", 72);
+  screen->NameText = ui::Label("NameText", root, {0.5f, 1}, {0, -1045}, {700, 100}, "", 72);
   screen->NameText->color = ui::Colors().text;
-  auto* row = ui::Centered("Pickers", root, {0.5f, 0}, {0, 640}, {5 * kTile.x + 4 * kTileGap, kTile.y});
+  auto* row = ui::Centered("Pickers", root, {0.5f, 1}, {0, -1125 - kTile.y / 2}, {5 * kTile.x + 4 * kTileGap, kTile.y});
   for (int i = 0; i < SelectStage::kCells; ++i) {
     const CharacterLook& look = kCharacters[i];
     screen->Pickers.push_back(BuildTile(row, look, i, stage.previews[static_cast<size_t>(look.id)]));

@@ -59,10 +59,14 @@ engine::Button* Button(const std::string& name, engine::GameObject* parent, glm:
 
 engine::Image* Bar(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
                    glm::vec2 size, const engine::Color& color) {
+  // A pill, like the rest of the theme; the fill stays one as it grows.
   auto* track = Centered(name, parent, anchor, position, size);
-  AddImage(track, engine::Color(1, 1, 1, 0.15f))->raycastTarget = false;
+  auto* groove = AddImage(track, engine::Color(1, 1, 1, 0.15f));
+  groove->raycastTarget = false;
+  groove->cornerRadius = size.y / 2;
   auto* fill = AddImage(Fill("Fill", track), color);
   fill->raycastTarget = false;
+  fill->cornerRadius = size.y / 2;
   fill->type = engine::ImageType::Filled;
   fill->fillMethod = engine::FillMethod::Horizontal;
   fill->fillAmount = 0;

@@ -86,9 +86,9 @@ std::shared_ptr<const TileSwitchParam> LayoutParam() {
 engine::GameObject* AddWord(engine::GameObject* parent, const char* name, const char* text,
                             const engine::Color& color) {
   auto* go = engine::GameObject::CreateUI(name, parent);
-  // Above the character, clear of the tiles it lands on.
+  // Above the character and in the sky over the horizon, clear of the tiles coming up there.
   auto* rect = go->rectTransform();
-  rect->anchorMin = rect->anchorMax = {0.5f, 0.7f};
+  rect->anchorMin = rect->anchorMax = {0.5f, 0.79f};
   rect->sizeDelta = {1000, 140};
   auto* label = go->AddComponent<engine::TextLabel>();
   label->text = text;

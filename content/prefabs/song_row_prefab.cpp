@@ -74,7 +74,7 @@ void BuildPlay(HomeSongInfo* row, engine::GameObject* content) {
   ui::AddLabel(ui::Fill("Label", row->DemoPlayButton, {70, 0, 6, 0}), "PLAY DEMO", st::kRowSmallSize, st::kText)->wordWrap = true;
   row->NoneDemoPlayButton = ui::Fill("NoneDemoPlayButton", play);
   ui::AddIconTo(Place("Icon", row->NoneDemoPlayButton, kLeft, {16, 0}, {60, 60}), ui::Icon::Play)->raycastTarget = false;
-  ui::AddLabel(ui::Fill("Label", row->NoneDemoPlayButton, {70, 0, 6, 0}), "PLAY", st::kTitleSize, st::kText);
+  ui::AddLabel(ui::Fill("Label", row->NoneDemoPlayButton, {84, 0, 10, 0}), "PLAY", st::kBodySize + 4, st::kText);
 }
 
 void BuildDownload(HomeSongInfo* row, engine::GameObject* content) {

@@ -122,7 +122,7 @@ void StyleText(engine::TextLabel* label, TextStyle style) {
     auto* outline = go->GetComponent<engine::Outline>();
     if (!outline) outline = go->AddComponent<engine::Outline>();
     outline->effectColor = Hex(0x120E2A, 0.85f);
-    outline->effectWidth = look.size * 0.05f;
+    outline->effectWidth = look.size * 0.07f;  // reads on the brightest skies too
     auto* shadow = go->GetComponent<engine::Shadow>();
     if (!shadow) shadow = go->AddComponent<engine::Shadow>();
     shadow->effectColor = Colors().shadow;

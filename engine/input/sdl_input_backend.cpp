@@ -76,7 +76,11 @@ SdlInputBackend::SdlInputBackend(const FrameClock& clock, GeometrySource geometr
 }
 
 SdlInputBackend::SdlInputBackend(const FrameClock& clock, Window& window)
-    : SdlInputBackend(clock, [&window] { return Geometry{window.size(), window.drawableSize()}; }) {
+    : SdlInputBackend(clock, [&window] {
+        const glm::ivec4 s = window.safeArea();
+        return Geometry{window.size(), window.drawableSize(), Rect{static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(s.z),
+                                                                 static_cast<float>(s.w)}};
+      }) {
   _window = &window;
   _listener = window.AddListener([this](const SDL_Event& e) { HandleEvent(e); });
 }
@@ -104,8 +108,8 @@ void SdlInputBackend::PushScreen(uint32_t sdlTicks) {
   if (_geometrySource) _geometry = _geometrySource();
   const glm::vec2 size(_geometry.pixels);
   Push(InputEventKind::Screen, 0, size, sdlTicks);
-  // Desktop windows have no cut-outs: the whole window is safe.
-  _pending.back().event.safeArea = Rect{0, 0, size.x, size.y};
+  const Rect& safe = _geometry.safe;
+  _pending.back().event.safeArea = safe.width > 0 && safe.height > 0 ? safe : Rect{0, 0, size.x, size.y};
 }
 
 glm::vec2 SdlInputBackend::FromWindow(float x, float y) const {

@@ -27,6 +27,7 @@ class SdlInputBackend final : public InputBackend {
   struct Geometry {
     glm::ivec2 window{0};  // SDL's window coordinates (mouse events use them)
     glm::ivec2 pixels{0};  // drawable pixels: what positions and the screen size are given in
+    Rect safe;             // the safe area in those pixels; empty: all of them
   };
   using GeometrySource = std::function<Geometry()>;
 

@@ -1,7 +1,9 @@
 #pragma once
-// WebRequest: one HTTP GET, run in the background by the world's transfer service (libcurl multi
-// interface, polled once per frame in the async step). The caller polls isDone, progress and result;
-// an HTTP error status counts as a failure (ProtocolError), never as success.
+// WebRequest: one HTTP GET, run in the background by the world's transfer service (polled once per
+// frame in the async step). The caller polls isDone, progress and result; an HTTP error status counts
+// as a failure (ProtocolError), never as success. The body, limits and outcome are handled in
+// web_request.cpp; the transfer itself is libcurl's (curl_web_request.cpp) or, in the browser,
+// emscripten_fetch's (platform/web/fetch_web_request.cpp).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,6 +12,7 @@
 namespace engine {
 
 class WebRequestService;
+class World;
 
 enum class WebRequestResult { InProgress, Success, ConnectionError, ProtocolError };
 
@@ -53,11 +56,19 @@ class WebRequest {
 
  private:
   friend class WebRequestService;
-  void Finish(int curlCode);
+  // The transport's part: Start hands the request to the world's service (or fails it), Finish
+  // reads the transport's outcome, Detach takes it out of the service, CloseHandle frees it.
+  void Start(World& world);
+  void Finish(int code);
+  void Detach();
+  void CloseHandle();
+  static size_t OnData(char* data, size_t size, size_t count, void* user);  // libcurl's body callback
+
+  // Ends the request once the transfer is over: transportError is empty when an answer came.
+  void Complete(const std::string& transportError);
   void Fail(WebRequestResult result, std::string error);
-  void Release();
+  // Takes body bytes into memory or the file; false when over the limit or the file fails.
   bool Receive(const char* bytes, size_t size);
-  static size_t OnData(char* data, size_t size, size_t count, void* user);
 
   std::string _url;
   std::string _data;
@@ -69,7 +80,7 @@ class WebRequest {
   bool _writeFailed = false;
   std::string _error;
   char _errorBuffer[256] = {};
-  void* _handle = nullptr;  // CURL*
+  void* _handle = nullptr;  // the transport's transfer
   WebRequestService* _service = nullptr;
   WebRequestResult _result = WebRequestResult::InProgress;
   long _responseCode = 0;

@@ -8,6 +8,9 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl_api.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/browser_page.h"
+#endif
 
 namespace engine {
 
@@ -112,6 +115,15 @@ glm::ivec2 Window::drawableSize() const {
   glm::ivec2 s(0);
   SDL_GL_GetDrawableSize(_window, &s.x, &s.y);
   return s;
+}
+
+glm::ivec4 Window::safeArea() const {
+  const glm::ivec2 s = drawableSize();
+#ifdef __EMSCRIPTEN__
+  return web::SafeArea(s);
+#else
+  return {0, 0, s.x, s.y};
+#endif
 }
 
 void Window::SetFullscreen(bool value) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/application.h"
 
@@ -46,6 +47,10 @@ class Window {
   // Size in window coordinates and in drawable pixels (they differ on high-DPI screens).
   glm::ivec2 size() const;
   glm::ivec2 drawableSize() const;
+  // The part of the drawable clear of the screen's cut-outs and rounded corners, in drawable pixels
+  // from the bottom left: x, y, width, height. A desktop window is safe all over; a page asks the
+  // browser for the safe-area insets.
+  glm::ivec4 safeArea() const;
   bool fullscreen() const { return _fullscreen; }
   void SetFullscreen(bool value);
 

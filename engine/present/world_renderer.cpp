@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
+#include <typeinfo>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -112,10 +114,13 @@ void WorldRenderer::Gather(const GameObject* go) {
 }
 
 void WorldRenderer::GatherCanvasParticles(const GameObject* go) {
+  // Every component of every interface object is asked each frame, and a failed dynamic_cast
+  // walks the whole class tree comparing names: the exact type is one comparison.
+  static_assert(std::is_final_v<ParticleSystem>);
   if (!go->activeSelf()) return;
   for (const auto& c : go->components())
-    if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && ps->IsAlive() && ps->enabled())
-      _canvasParticles.push_back(ps);
+    if (Component* comp = c.get(); typeid(*comp) == typeid(ParticleSystem) && comp->IsAlive() && comp->enabled())
+      _canvasParticles.push_back(static_cast<ParticleSystem*>(comp));
   for (const auto& child : go->children()) GatherCanvasParticles(child.get());
 }
 

@@ -64,7 +64,7 @@ namespace detail {
 float Evaluate(const MinMaxCurve& c, float t, float random01);
 }
 
-class ParticleSystem : public Renderer {
+class ParticleSystem final : public Renderer {
  public:
   struct MainModule {
     float duration = 5;

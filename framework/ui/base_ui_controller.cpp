@@ -81,8 +81,20 @@ void KivBaseUIController::PopAllScreen() {
   for (size_t i = 1; i < count; ++i) PopScreen();
 }
 
+void KivBaseUIController::FollowSafeArea() {
+  const engine::Rect area = engine::Screen::safeArea();
+  const glm::ivec2 screen(engine::Screen::width(), engine::Screen::height());
+  if (area == _fittedArea && screen == _fittedScreen) return;
+  _fittedArea = area;
+  _fittedScreen = screen;
+  for (const auto& ref : UIScreens)
+    if (KivBaseUI* screen = ref.Get()) screen->FitSafeArea();
+}
+
 void KivBaseUIController::BatchedUpdate() {
-  if (!IsLiveInstance() || UIStack.size() < 2) return;
+  if (!IsLiveInstance()) return;
+  FollowSafeArea();
+  if (UIStack.size() < 2) return;
   const bool back = engine::Input::backKeyDown();
   const bool pause = engine::Input::pauseKeyDown() || engine::Input::GetPadButtonDown(engine::PadButton::Start);
   if (!back && !pause) return;

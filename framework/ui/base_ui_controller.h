@@ -4,7 +4,10 @@
 // controller's Start, and initialises every managed screen once.
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/ref.h"
+#include "engine/input/input_event.h"
 #include "framework/core/singleton.h"
 #include "framework/ui/base_ui.h"
 
@@ -71,9 +74,14 @@ class KivBaseUIController : public KivBatchedMonoSingleton<KivBaseUIController> 
   void LoadInStart() override;
 
  private:
+  // A rotated phone or a resized page moves the safe area: every screen is fitted to it again.
+  void FollowSafeArea();
   void Push(KivBaseUI* screen);
   // Removes the top; returns it and the new top (either may be gone).
   std::pair<KivBaseUI*, KivBaseUI*> PopTop();
+
+  engine::Rect _fittedArea;  // the safe area the screens were last fitted to
+  glm::ivec2 _fittedScreen{0};
 };
 
 }  // namespace game

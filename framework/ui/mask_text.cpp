@@ -58,7 +58,7 @@ void KivMaskText::UpdateText(const std::string& text) {
   MainText->text = text;
   _textWidth = MainText->preferredWidth();
   if (_textWidth <= MaxWidth) {
-    MainText->alignment = engine::TextAlignment::Center;
+    if (CentreWhenFits) MainText->alignment = engine::TextAlignment::Center;
     _startPosition = _endPosition = {0, 0};
     _scrollTime = 0;
     return;

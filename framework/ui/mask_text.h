@@ -1,7 +1,7 @@
 #pragma once
-// KivMaskText: a one-line label inside a fixed-width window. A text that fits is centred; a wider
-// one is left-aligned and, while playing, slides slowly to show its end, pauses, slides back,
-// pauses, and so on until stopped.
+// KivMaskText: a one-line label inside a fixed-width window. A text that fits is centred (or kept
+// left-aligned); a wider one is left-aligned and, while playing, slides slowly to show its end,
+// pauses, slides back, pauses, and so on until stopped.
 #include <functional>
 #include <string>
 
@@ -31,6 +31,7 @@ class KivMaskText : public engine::Behaviour {
   std::string DefaultText = "Default text so long, you don't need to care this.";
   float DelayForward = 2;
   float DelayReverse = 2;
+  bool CentreWhenFits = true;  // false: a text that fits stays left-aligned, level with its neighbours
   bool IsInitialize = false;
   // Asked before every slide: a player's reduced-motion setting keeps long texts still (showing
   // their start). Unset: texts always slide.

@@ -6,12 +6,12 @@
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "framework/core/blank_behaviour.h"
 #include "framework/tween/value_tween_action.h"
 
 namespace game {
 
 void KivSelectableEffect::Awake() {
-  BatchedBehaviour::Awake();
   if (!MainTarget) MainTarget = gameObject()->rectTransform();
   if (MainTarget) _baseScale = MainTarget->localScale;
 }
@@ -31,6 +31,13 @@ void KivSelectableEffect::OnPointerDown(engine::PointerEventData& data) {
   if (UsingPressEvent) OnButtonPressEvent.Invoke(data.button);
   _heldPointer = data;
   _pressed = true;
+  if (UsingHeldEvent && !_heldRelay) {
+    _heldRelay = gameObject()->AddComponent<KivBlankBatchedBehaviour>();
+    engine::Ref<KivSelectableEffect> self(this);
+    _heldRelay->OnEventUpdate.AddListener([self] {
+      if (self && self->_pressed && self->UsingHeldEvent) self->OnButtonHeldEvent.Invoke(self->_heldPointer.button);
+    });
+  }
 }
 
 void KivSelectableEffect::OnPointerUp(engine::PointerEventData& data) {
@@ -38,10 +45,6 @@ void KivSelectableEffect::OnPointerUp(engine::PointerEventData& data) {
   if (UsingReleaseEvent) OnButtonReleaseEvent.Invoke(data.button);
   _pressed = false;
   _heldPointer = {};
-}
-
-void KivSelectableEffect::BatchedUpdate() {
-  if (_pressed && UsingHeldEvent) OnButtonHeldEvent.Invoke(_heldPointer.button);
 }
 
 void KivSelectableEffect::SetColors(const engine::Color& color, bool allLists) {

@@ -7,10 +7,11 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/color.h"
+#include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/ref.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_handlers.h"
-#include "framework/core/batch_service.h"
 
 namespace engine {
 class Image;
@@ -20,7 +21,11 @@ class TextLabel;
 
 namespace game {
 
-class KivSelectableEffect : public BatchedBehaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class KivBlankBatchedBehaviour;
+
+class KivSelectableEffect : public engine::Behaviour,
+                            public engine::IPointerDownHandler,
+                            public engine::IPointerUpHandler {
  public:
   enum class DefaultEvent { None = 0, Press = 1, Release = 2, Both = 3 };
   enum class ColorChange { None = 0, Image = 1, Text = 2, TextLabel = 3, Both = 4 };
@@ -48,10 +53,6 @@ class KivSelectableEffect : public BatchedBehaviour, public engine::IPointerDown
 
   void OnPointerDown(engine::PointerEventData& data) override;
   void OnPointerUp(engine::PointerEventData& data) override;
-  void BatchedUpdate() override;
-  DeclaredMethods DeclaredBatchedMethods() const override {
-    return DeclareBatched<KivSelectableEffect>({.HasUpdate = true});
-  }
 
  protected:
   void Awake() override;
@@ -66,6 +67,9 @@ class KivSelectableEffect : public BatchedBehaviour, public engine::IPointerDown
   bool _pressed = false;
   engine::PointerEventData _heldPointer;
   engine::Tween _animation;
+  // The held events' per-frame relay, made on the first press that needs it: an effect that sat
+  // in the batched updates itself would cost every button of a long list a visit each frame.
+  engine::Ref<KivBlankBatchedBehaviour> _heldRelay;
 };
 
 }  // namespace game

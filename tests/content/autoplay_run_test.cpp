@@ -293,3 +293,30 @@ TEST_F(AutoplayRunTest, APlayerWhoHearsFortyMillisecondsLateLandsPerfectOnceCali
   EXPECT_LT(uncalibrated.perfect, uncalibrated.tiles / 2) << "the test's player is not late enough to tell";
   AudioOffset::Set(0);
 }
+
+// A slow device (a software renderer, a busy phone) takes big and uneven frame steps: every
+// landing is still judged once, on the first frame past its beat, and the perfect bot, which aims
+// ahead by the two frames a drag takes to reach the judgement, lands them all.
+TEST_F(AutoplayRunTest, BigAndUnevenFrameStepsStillLandEveryTile) {
+  struct Case {
+    double fps, jitter;  // steps of 1/fps, each scaled by a random factor in 1 ± jitter
+  };
+  for (const Case& c : {Case{30, 0}, Case{15, 0}, Case{15, 0.5}, Case{12, 0.5}}) {
+    SCOPED_TRACE(std::to_string(c.fps) + " fps, jitter " + std::to_string(c.jitter));
+    GameplayStatus::Reset();
+    KivRandom::SetSeed(5);
+    UseLevel(75, 3);
+    engine::Pcg32 steps(9);
+    AutoplayOptions options;
+    options.frame = [&] {
+      tw.Step((1 + c.jitter * (2 * steps.NextFloat() - 1)) / c.fps);
+      return true;
+    };
+    const AutoplayResult r = AutoplayRun::Play(tw.world(), input, options);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.landed, r.tiles);
+    EXPECT_EQ(r.landed, r.perfect + r.great + r.cool);
+    EXPECT_GT(r.perfect, r.tiles * 9 / 10);
+  }
+}

@@ -157,6 +157,41 @@ TEST(MenuLoop, ReviveReloadsTheRunWithTheCarriedScore) {
   EXPECT_NE(game.TopScreen(), "UIEndgame") << "the revive's countdown kept running behind the loading screen";
 }
 
+// A page resized or a phone turned while a screen shows: its buttons move into the new safe area.
+TEST(MenuLoop, AShownScreenFollowsASafeAreaThatChanges) {
+  tt::test::TempDir data;
+  GameSession game(data.path(), {540, 1080});
+  ASSERT_TRUE(game.StepUntil([&] { return game.TopScreen() == "UIGameplay"; }, 10));
+  game.CloseAdIfShown();
+  struct Case {
+    glm::vec2 size;
+    float top, bottom;  // the cut-outs, in pixels
+  };
+  for (const Case& c : {Case{{540, 1080}, 60, 0}, Case{{600, 1200}, 0, 90}, Case{{540, 1080}, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(int(c.size.x)) + "x" + std::to_string(int(c.size.y)) + " top " +
+                 std::to_string(int(c.top)) + " bottom " + std::to_string(int(c.bottom)));
+    game.input().SetScreen(c.size, engine::Rect{0, c.bottom, c.size.x, c.size.y - c.top - c.bottom});
+    game.Step();
+    game.Step();
+    int buttons = 0;
+    float highest = c.size.y, lowest = 0;
+    const auto tree = game.Tree();
+    for (const auto& w : tree["widgets"]) {
+      const std::string path = w["path"];
+      if (path.rfind("UIGameplay/", 0) != 0) continue;
+      ++buttons;
+      const float y = w["rect"][1], height = w["rect"][3];
+      highest = std::min(highest, y);
+      lowest = std::max(lowest, y + height);
+      EXPECT_GE(y, c.top - 1) << path << " under the top cut-out";
+      EXPECT_LE(y + height, c.size.y - c.bottom + 1) << path << " under the bottom cut-out";
+    }
+    EXPECT_GT(buttons, 0);
+    // Not merely inside: the top bar sits at the safe area's top edge.
+    EXPECT_LT(highest, c.top + c.size.y / 10);
+  }
+}
+
 // Every button of the run's screens lies inside the screen's safe area at the sizes the game is
 // laid out for, a notch of 120 pixels at the top included.
 TEST(MenuLoop, TheRunScreensButtonsStayInsideTheSafeAreaAtEveryAspect) {

@@ -117,6 +117,12 @@ TEST(SdlInputBackend, PositionsArePixelsFromTheBottomLeftOnAHighDpiWindow) {
   EXPECT_EQ(engine::Screen::height(), 600);
   EXPECT_EQ(engine::Screen::safeArea(), (engine::Rect{0, 0, 300, 600}));
   EXPECT_EQ(Input::mousePosition(), vec2(30, 500));
+
+  // A page's safe area comes with the geometry, and with each change of it.
+  f.geometry.safe = {0, 20, 300, 550};
+  f.Send(Window(SDL_WINDOWEVENT_SIZE_CHANGED));
+  f.Step();
+  EXPECT_EQ(engine::Screen::safeArea(), (engine::Rect{0, 20, 300, 550}));
 }
 
 TEST(SdlInputBackend, FingersGetSmallReusedIdsAndEveryPhase) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/text_label.h"
+#include "framework/core/batch_service.h"
 #include "tests/support/ui_scene.h"
 
 using engine::GameObject;
@@ -123,4 +124,21 @@ TEST(KivSelectableEffect, PressReleaseAndHeldEventsCarryTheButton) {
   s.button->SetActive(true);
   s.ui.tw.Steps(3, 0.05);
   EXPECT_EQ(log, (std::vector<std::string>{"press left", "held left"}));
+}
+
+TEST(KivSelectableEffect, OnlyAPressThatAsksForHeldEventsTakesAPerFrameUpdate) {
+  EffectScene s;
+  game::MonoBatchService* batch = game::MonoBatchService::Instance();
+  const int idle = batch->updateCount();
+  s.ui.Box("another", nullptr, {540, 300}, {300, 120})->AddComponent<KivSelectableEffect>();
+  EXPECT_EQ(batch->updateCount(), idle) << "a long list's buttons cost nothing per frame at rest";
+  s.Down();
+  s.Up();
+  s.ui.tw.Steps(10, 0.05);  // the press animations are over
+  EXPECT_EQ(batch->updateCount(), idle);
+  s.effect->UsingHeldEvent = true;
+  s.Down();
+  s.Up();
+  s.ui.tw.Steps(10, 0.05);
+  EXPECT_EQ(batch->updateCount(), idle + 1) << "one relay, kept for the next press";
 }

@@ -39,15 +39,13 @@ TEST(ImportQuality, TilesFollowTheComposedHitsOfEveryShippedSong) {
     sumF += score.f;
     worstMedian = std::max(worstMedian, score.medianError);
     worstTempo = std::max(worstTempo, tempoError);
-    // Plain off-beat kicks are as loud as the accents the composer stressed, so a few songs stay
-    // just under 0.9: the floor guards what the tuning reached (see ImportTuning).
-    EXPECT_GE(score.f, 0.87) << s.name;
+    EXPECT_GE(score.f, 0.9) << s.name;
     EXPECT_LE(score.medianError, 0.010) << s.name;
     EXPECT_LE(tempoError, 0.01) << s.name;
   }
   std::printf("mean F %.3f; worst: F %.3f, median error %.1f ms, tempo error %.2f%%\n", sumF / songs.size(), worstF,
               worstMedian * 1000, worstTempo * 100);
-  EXPECT_GE(sumF / static_cast<double>(songs.size()), 0.92);
+  EXPECT_GE(sumF / static_cast<double>(songs.size()), 0.94);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "importer/audio_decoder.h"
+#include "importer/loudness.h"
 #include "importer/song_importer.h"
 #include "importer/song_library.h"
 #include "level/onset_raw_data.h"
@@ -27,12 +29,17 @@ void WriteAudio(const fs::path& path, const StereoPcm& pcm, int format, int chan
   info.format = format;
   SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
   ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  // In chunks: libsndfile's Vorbis writer fails on long single writes.
   std::vector<float> frames;
-  for (size_t i = 0; i < pcm.Frames(); ++i) {
-    if (channels == 1) frames.push_back(0.5f * (pcm.left[i] + pcm.right[i]));
-    else frames.push_back(pcm.left[i]), frames.push_back(pcm.right[i]);
+  for (size_t at = 0; at < pcm.Frames(); at += 4096) {
+    frames.clear();
+    const size_t end = std::min(pcm.Frames(), at + 4096);
+    for (size_t i = at; i < end; ++i) {
+      if (channels == 1) frames.push_back(0.5f * (pcm.left[i] + pcm.right[i]));
+      else frames.push_back(pcm.left[i]), frames.push_back(pcm.right[i]);
+    }
+    ASSERT_EQ(sf_writef_float(f, frames.data(), static_cast<sf_count_t>(end - at)), static_cast<sf_count_t>(end - at));
   }
-  ASSERT_EQ(sf_writef_float(f, frames.data(), static_cast<sf_count_t>(pcm.Frames())), static_cast<sf_count_t>(pcm.Frames()));
   sf_close(f);
 }
 
@@ -96,8 +103,86 @@ TEST(Import, ARenderedSongInEveryFormatBecomesALevelOnItsHits) {
     auto score = tt::test::ScoreOnsets(truth, TileTimes(imported.full), 0.05);
     EXPECT_GE(score.f, 0.75) << "precision " << score.precision << " recall " << score.recall;
     EXPECT_LE(score.medianError, 0.03);
+    EXPECT_EQ(importer::DecodeAudioBytes(imported.full.ogg, "full", 3600).channels, c.channels);
     EXPECT_GE(imported.demo.excerpt.to - imported.demo.excerpt.from, 20.0);
     EXPECT_LE(imported.demo.excerpt.to - imported.demo.excerpt.from, 40.0);
+  }
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An Ogg Vorbis file the game can bring to our loudness itself (by turning it down) is packaged as
+// it is, its level timed from the file's start; one that must be turned up, or that holds seconds
+// of silence the package would keep, is coded again like any other file.
+TEST(Import, OggVorbisIsKeptAsItIsWhenTheSongRangeCanTurnItDown) {
+  const auto& song = tt::test::ShortSong();
+  std::vector<double> truth;
+  for (const auto& t : song.full.level.tiles) truth.push_back(t.time);
+  struct Case {
+    const char* name;
+    float gain;
+    double leadSeconds;
+    bool kept;
+  };
+  for (const Case& c : {Case{"loud", 1.3f, 0, true}, Case{"quiet", 0.2f, 0, false}, Case{"late start", 1.3f, 3, false}}) {
+    SCOPED_TRACE(c.name);
+    StereoPcm pcm = Silence(c.leadSeconds);
+    for (size_t i = 0; i < song.full.pcm.Frames(); ++i) {
+      pcm.left.push_back(song.full.pcm.left[i] * c.gain);
+      pcm.right.push_back(song.full.pcm.right[i] * c.gain);
+    }
+    tt::test::TempDir dir;
+    const fs::path file = dir.path() / "song.ogg";
+    WriteAudio(file, pcm, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    auto imported = importer::ImportSong({file, "", "", 3600, {}});
+    ExpectGoodLevels(imported);
+    auto read = tt::test::ReadOnsetText(imported.full.onsetText);
+    ASSERT_TRUE(read.error.empty()) << read.error;
+    const double volume = read.level->DataSongRange->scaleVolume;
+    EXPECT_EQ(imported.full.ogg == ReadFile(file), c.kept);
+    if (c.kept) {
+      EXPECT_LT(imported.gainDb, 0);
+      EXPECT_NEAR(volume, std::pow(10, imported.gainDb / 20), 1e-3);
+      EXPECT_EQ(imported.full.excerpt.from, 0);
+    } else {
+      EXPECT_EQ(volume, 1);
+    }
+    auto shifted = truth;
+    for (double& t : shifted) t += c.leadSeconds;
+    auto score = tt::test::ScoreOnsets(shifted, TileTimes(imported.full), 0.05);
+    EXPECT_GE(score.f, 0.75) << "precision " << score.precision << " recall " << score.recall;
+  }
+}
+
+// Both versions are coded turned up by the normalising gain, under the package ceiling, their
+// fades at the excerpt's ends and as long as it.
+TEST(Import, EncodedVersionsAreTurnedUpFadedAndUnderTheCeiling) {
+  // From the middle of a bar of the verse on, so both fades have music to shape.
+  const StereoPcm& song = tt::test::ShortSong().full.pcm;
+  StereoPcm quiet = Silence(0, song.sampleRate);
+  for (size_t i = static_cast<size_t>(5.3 * song.sampleRate); i < song.Frames(); ++i)
+    quiet.left.push_back(0.5f * song.left[i]), quiet.right.push_back(0.5f * song.right[i]);
+  tt::test::TempDir dir;
+  WriteAudio(dir.path() / "quiet.wav", quiet, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  auto imported = importer::ImportSong({dir.path() / "quiet.wav", "", "", 3600, {}});
+  const double inputLufs = importer::IntegratedLoudness(quiet);
+  EXPECT_GT(imported.gainDb, 3);
+  for (const auto* v : {&imported.full, &imported.demo}) {
+    const StereoPcm pcm = importer::DecodeAudioBytes(v->ogg, "version", 3600).pcm;
+    EXPECT_NEAR(pcm.Seconds(), v->excerpt.to - v->excerpt.from, 0.05);
+    // The normalising gain (our songs' loudness unless the peak ceiling holds it back), give or
+    // take the headroom kept for coding and the fades.
+    EXPECT_NEAR(importer::IntegratedLoudness(pcm), inputLufs + imported.gainDb, 1.0);
+    EXPECT_LE(pcm.Peak(), 0.95f);
+    // 20 ms at each end stay far below the mix's peak: the fades reach silence there.
+    const size_t edge = static_cast<size_t>(0.02 * pcm.sampleRate);
+    float ends = 0;
+    for (size_t i = 0; i < edge; ++i)
+      ends = std::max({ends, std::fabs(pcm.left[i]), std::fabs(pcm.left[pcm.Frames() - 1 - i])});
+    EXPECT_LT(ends, 0.1f * pcm.Peak());
   }
 }
 

@@ -1,7 +1,8 @@
 // The tuning harness of the onset detector and the tile rules (opt-in: TEMPOTRAIL_IMPORT_TUNING=1).
-// Settings come from the environment — TH, MI, MG, SIL, METH (OnsetParams) and BBL, BMR, OBL, OMR
-// (TileRules) — and each song prints its F, precision and recall, then per sixteenth of the bar
-// the hits found / missed / placed where the composer put none (V=1 lists every miss).
+// Settings come from the environment — TH, MI, MG, SIL, METH (OnsetParams) and BBL, BMR, OBL, OMR,
+// BR, GS, GD, GA (TileRules) — and each song prints its F, precision and recall, then per
+// sixteenth of the bar the hits found / missed / placed where the composer put none (V=1 lists
+// every miss).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,6 +42,10 @@ TEST(ImportTuning, ScoresEveryShippedSongWithTheSettingsOfTheEnvironment) {
   rules.beatMinRise = Env("BMR", rules.beatMinRise);
   rules.offBeatBelowLoudest = Env("OBL", rules.offBeatBelowLoudest);
   rules.offBeatMinRise = Env("OMR", rules.offBeatMinRise);
+  rules.minWeightRise = Env("BR", rules.minWeightRise);
+  rules.grooveShare = Env("GS", rules.grooveShare);
+  rules.grooveSameDb = Env("GD", rules.grooveSameDb);
+  rules.grooveAccentDb = Env("GA", rules.grooveAccentDb);
   double sum = 0, worst = 1;
   int songs = 0, meeting = 0;
   for (const auto& s : tt::test::ShippedFullVersions()) {

@@ -1,5 +1,5 @@
-// The rules an imported level is chosen by: tile spacing and priority, sections from bar
-// loudness, the tempo from beat spacing.
+// The rules an imported level is chosen by: which hits are strong (weight, the groove's place
+// in the bar), tile spacing and priority, sections from bar loudness, the tempo from beat spacing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,6 +53,141 @@ TEST(ChooseTiles, WeakHitsOnlyFillLongStretchesAndStayInsideTheWindow) {
   EXPECT_GE(inGap, 8u);   // something to hop on...
   EXPECT_LE(inGap, 12u);  // ...every other beat
   ExpectPlayableSpacing(tiles);
+}
+
+// A steady beat of `beat` seconds from time 0 over `bars` bars (of loudness barDb, -20 dB when
+// not given), and onsets at (time, level dB) that all rise clearly, so their place in the bar and
+// their level decide.
+importer::MusicAnalysis Steady(double beat, int bars, const std::vector<std::pair<double, double>>& hits,
+                               const std::vector<double>& barDb = {}) {
+  importer::MusicAnalysis a;
+  a.beatSeconds = beat, a.bpm = 60 / beat, a.length = 4 * beat * bars;
+  for (int i = 0; i <= 4 * bars; ++i) a.beats.push_back(i * beat);
+  for (int b = 0; b < bars; ++b)
+    a.bars.push_back({4 * beat * b, 4 * beat * (b + 1), barDb.empty() ? -20 : barDb[static_cast<size_t>(b)]});
+  for (auto [t, db] : hits) a.onsets.push_back({t, 8, db, 10, 10});
+  std::sort(a.onsets.begin(), a.onsets.end(), [](auto& x, auto& y) { return x.time < y.time; });
+  return a;
+}
+
+TEST(TileCandidates, OffBeatsThatOnlyKeepAFullGroovesTimeAreNotStrong) {
+  // Bars of 2 s (beats of 0.5 s); `beats` are the beats of the bar that are hit, `offBeat` an
+  // off-beat hit (beats into the bar) in every bar or every other from bar `from`.
+  struct Case {
+    const char* what;
+    std::vector<double> beats;
+    double offBeat;
+    int every;           // bars
+    int from = 0;        // the first bar with the off-beat
+    int louderBar = -1;  // this bar's off-beat is played 3 dB harder
+    int quietBars = 0;   // the bars before this one are 6 dB quieter (drums alike, less else)
+    int keptBar = -1;    // the off-beat of this bar stays strong
+    bool strong = false;  // what the other off-beats are
+  };
+  const std::vector<Case> cases = {
+      {"every beat hit, an off-beat kick in every bar", {0, 1, 2, 3}, 1.5, 1},
+      {"every beat hit, a syncopation every other bar", {0, 1, 2, 3}, 0.5, 2, 0, -1, 0, -1, true},
+      {"half time: beats 2 and 4 empty", {0, 2}, 1.5, 1, 0, -1, 0, -1, true},
+      {"every beat hit, one bar's off-beat played harder", {0, 1, 2, 3}, 2.5, 1, 0, 7, 0, 7},
+      {"a quiet build's last bar before a drop with the same off-beat", {0, 1, 2, 3}, 1.5, 1, 7, -1, 8, 7},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::pair<double, double>> hits;
+    std::vector<double> barDb;
+    for (int bar = 0; bar < 16; ++bar) {
+      for (double b : c.beats) hits.push_back({2.0 * bar + 0.5 * b, -12});
+      if (bar >= c.from && (bar - c.from) % c.every == 0) hits.push_back({2.0 * bar + 0.5 * c.offBeat, bar == c.louderBar ? -9 : -12});
+      barDb.push_back(bar < c.quietBars ? -26 : -20);
+    }
+    auto cands = importer::TileCandidates(Steady(0.5, 16, hits, barDb));
+    for (const auto& k : cands) {
+      bool off = std::fabs(std::fmod(k.time, 0.5) - 0.25) < 1e-9;
+      if (!off) {
+        EXPECT_TRUE(k.onBeat && k.strong) << c.what << " at " << k.time;
+        continue;
+      }
+      bool kept = std::fabs(k.time - (2.0 * c.keptBar + 0.5 * c.offBeat)) < 1e-9;
+      EXPECT_EQ(k.strong, kept || c.strong) << c.what << " at " << k.time;
+    }
+  }
+}
+
+TEST(ChooseTiles, TheSwungOffBeatEighthGoesBeforeASixteenthThatCrowdsIt) {
+  // Half time with swing (beats of 0.6 s, the off-beat eighth at 0.625 of the beat): kicks on
+  // beat 1, the snare on 3, swung eighths after beats 2 and 3 in every bar; after beat 4 a
+  // sixteenth (0.3125) in every bar and, every other bar, an accent on the swung eighth 0.19 s
+  // after it. The accent is the one the music stresses.
+  const double beat = 0.6;
+  std::vector<std::pair<double, double>> hits;
+  std::vector<double> accents, sixteenths;
+  for (int bar = 0; bar < 16; ++bar) {
+    double at = 4 * beat * bar;
+    for (double b : {0.0, 1.625, 2.0, 2.625}) hits.push_back({at + b * beat, -12});
+    sixteenths.push_back(at + 3.3125 * beat);
+    hits.push_back({sixteenths.back(), -12});
+    if (bar % 2 == 1) accents.push_back(at + 3.625 * beat), hits.push_back({accents.back(), -12});
+  }
+  auto cands = importer::TileCandidates(Steady(beat, 16, hits));
+  for (const auto& k : cands) {
+    bool isSixteenth = std::count(sixteenths.begin(), sixteenths.end(), k.time) > 0;
+    EXPECT_TRUE(k.strong) << k.time;
+    EXPECT_EQ(k.sixteenth, isSixteenth) << k.time;
+  }
+  auto tiles = importer::ChooseTiles(cands, beat, 0, 16 * 4 * beat);
+  ExpectPlayableSpacing(tiles);
+  for (double t : accents) EXPECT_EQ(std::count(tiles.begin(), tiles.end(), t), 1) << "accent at " << t;
+  // The sixteenths are tiles in the bars without an accent only.
+  for (double t : sixteenths) {
+    bool crowded = std::count_if(accents.begin(), accents.end(), [&](double u) { return std::fabs(u - t) < 0.22; }) > 0;
+    EXPECT_EQ(std::count(tiles.begin(), tiles.end(), t), crowded ? 0 : 1) << "sixteenth at " << t;
+  }
+}
+
+TEST(TileCandidates, AHatOverAHeldChordIsNoHitAKickOrASnareIs) {
+  // 120 BPM over a held chord: a kick on beat 1, a snare (a 200 Hz shell under noise) on 3 and a
+  // loud hat (noise with nothing below a few kHz) on 2 and 4.
+  songsynth::StereoPcm pcm;
+  const int sr = pcm.sampleRate;
+  const double beat = 0.5, seconds = 16;
+  std::vector<float> mono(static_cast<size_t>(seconds * sr));
+  for (size_t i = 0; i < mono.size(); ++i) {
+    double t = static_cast<double>(i) / sr;
+    mono[i] = static_cast<float>(0.08 * (std::sin(2 * M_PI * 220 * t) + std::sin(2 * M_PI * 277 * t) + std::sin(2 * M_PI * 330 * t)));
+  }
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> noise(-1, 1);
+  std::vector<double> kicks, snares, hats;
+  for (double at = 0.5; at < seconds - 0.5; at += beat) {
+    int k = static_cast<int>(std::lround((at - 0.5) / beat)) % 4;
+    (k == 0 ? kicks : k == 2 ? snares : hats).push_back(at);
+    float prev = 0, prev2 = 0;
+    for (int i = 0; i < sr / 5; ++i) {
+      double t = static_cast<double>(i) / sr;
+      float n = noise(rng), v = 0;
+      if (k == 0) v = static_cast<float>(0.8 * std::sin(2 * M_PI * 55 * t) * std::exp(-t / 0.08));
+      if (k == 2) v = static_cast<float>((0.5 * std::sin(2 * M_PI * 200 * t) + 0.3 * n) * std::exp(-t / 0.04));
+      // Twice differenced noise: its energy sits in the top octaves.
+      if (k % 2 == 1) v = static_cast<float>(0.4 * (n - 2 * prev + prev2) * std::exp(-t / 0.03));
+      prev2 = prev, prev = n;
+      mono[static_cast<size_t>(at * sr) + static_cast<size_t>(i)] += v;
+    }
+  }
+  pcm.left = pcm.right = mono;
+  auto a = importer::Analyse(pcm);
+  auto cands = importer::TileCandidates(a);
+  auto strongNear = [&](double t) {
+    for (const auto& c : cands)
+      if (std::fabs(c.time - t) < 0.03) return c.strong ? 1 : 0;
+    return -1;  // not found at all
+  };
+  int kicksStrong = 0, snaresStrong = 0, hatsFound = 0, hatsStrong = 0;
+  for (double t : kicks) kicksStrong += strongNear(t) == 1;
+  for (double t : snares) snaresStrong += strongNear(t) == 1;
+  for (double t : hats) hatsFound += strongNear(t) >= 0, hatsStrong += strongNear(t) == 1;
+  EXPECT_GE(kicksStrong, static_cast<int>(kicks.size()) - 1);
+  EXPECT_GE(snaresStrong, static_cast<int>(snares.size()) - 1);
+  EXPECT_GE(hatsFound, static_cast<int>(hats.size()) / 2) << "the hats must be heard to be refused";
+  EXPECT_EQ(hatsStrong, 0);
 }
 
 std::vector<importer::Bar> Bars(const std::vector<double>& db) {

@@ -67,7 +67,8 @@ std::vector<std::string> LevelRuleBreaches(const game::GameMusicData& level) {
   if (types != std::set<int>{0, 1, 2}) out.push_back("not all three switch types");
   const auto& r = *level.DataSongRange;
   if (std::fabs(r.timestamp - r.startBeginLength) > 1e-3f) out.push_back("the fade-in does not start at 0");
-  if (r.scaleVolume != 1.0f) out.push_back("song range volume is not 1");
+  // Below 1 for a file packaged as it is and turned down on playing; the game cannot turn up.
+  if (!(r.scaleVolume > 0 && r.scaleVolume <= 1.0f)) out.push_back("song range volume outside (0, 1]");
   float end = r.timestamp + r.length + r.endStopLength;
   if (std::fabs(end - level.RawData->RunDuration()) > 0.01f) out.push_back("the fade-out does not end with the audio");
   if (tiles.back().timestamp > r.timestamp + r.length + 1e-3f) out.push_back("tiles inside the fade-out");

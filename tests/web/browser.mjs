@@ -93,6 +93,17 @@ class Tab {
     if (r.exceptionDetails) throw new Error(JSON.stringify(r.exceptionDetails));
     return r.result.value;
   }
+  send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
+  // The page's viewport and its safe-area insets (CSS pixels), as a phone turned or a window
+  // resized would change them.
+  async resize(width, height, insets = {}) {
+    const zero = { top: 0, left: 0, bottom: 0, right: 0 };
+    const all = { ...zero, ...insets };
+    await this.send('Emulation.setSafeAreaInsetsOverride', {
+      insets: { ...all, topMax: all.top, leftMax: all.left, bottomMax: all.bottom, rightMax: all.right },
+    });
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+  }
   async screenshot() {
     const { data } = await this.browser.send('Page.captureScreenshot', { format: 'png' }, this.sessionId);
     return Buffer.from(data, 'base64');

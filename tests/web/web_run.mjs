@@ -2,8 +2,8 @@
 // page again in a new browser on the same profile and reads back the saved data folder.
 //   node --experimental-websocket web_run.mjs ORIGIN OUT SONG
 // Writes OUT/console.txt (the page's console), OUT/shot-S.png (the page S seconds after the
-// game's first frame), OUT/first/* (the data folder after the run) and OUT/second/* (as the second
-// load found it). Exits 1 when the page never finishes.
+// game's first frame), OUT/first/* (the data folder after the run), OUT/second/* (as the second
+// load found it) and OUT/layout.json (a third load, resized). Exits 1 when the page never finishes.
 import { mkdirSync, writeFileSync, appendFileSync } from 'node:fs';
 import { Browser } from './browser.mjs';
 
@@ -73,9 +73,58 @@ async function secondLoad() {
   }
 }
 
+// The game's screens in a page that turns: for each viewport and safe-area insets, the canvas
+// takes the new size and the top screen's buttons (from the --ui-tree file) keep out of the insets.
+// Writes OUT/layout.json: one entry per step, with the canvas's size and the tree.
+const layoutSteps = [
+  { width: 270, height: 540, insets: { top: 30, bottom: 15 } },
+  { width: 300, height: 600, insets: { top: 0, bottom: 40 } },
+  { width: 600, height: 400, insets: { left: 40, right: 40, bottom: 20 } },
+];
+async function layoutLoad() {
+  const browser = await Browser.launch(`${out}/profile`, { width: 270, height: 540 });
+  const tab = await browser.open('about:blank', log);
+  const steps = [];
+  try {
+    const first = layoutSteps[0];
+    await tab.resize(first.width, first.height, first.insets);
+    await tab.send('Page.navigate', { url: `${origin}/?uiTree` });
+    for (const step of layoutSteps) {
+      await tab.resize(step.width, step.height, step.insets);
+      const read = `(() => {
+        const c = document.getElementById('canvas');
+        let tree = null;
+        try { tree = JSON.parse(FS.readFile('/ui-tree.json', { encoding: 'utf8' })); } catch (e) {}
+        return { canvas: [c.width, c.height], box: [c.getBoundingClientRect().left, c.getBoundingClientRect().top], tree };
+      })()`;
+      let seen = null, last = '';
+      // Settled: the top screen shows buttons of its own, and nothing moved between two reads.
+      const settled = (now) => {
+        if (!now || !now.tree || !now.tree.screens.length) return false;
+        const top = now.tree.screens[now.tree.screens.length - 1];
+        return now.tree.widgets.some((w) => w.path.startsWith(top + '/'));
+      };
+      await until(`the layout at ${step.width}x${step.height}`, async () => {
+        const now = await tab.evaluate(`typeof FS === 'undefined' ? null : ${read}`);
+        const text = JSON.stringify(now);
+        const ok = settled(now) && text === last;
+        last = text;
+        seen = now;
+        await sleep(400);
+        return ok;
+      }, 90);
+      steps.push({ ...step, ...seen });
+    }
+  } finally {
+    writeFileSync(`${out}/layout.json`, JSON.stringify(steps, null, 1));
+    await browser.close();
+  }
+}
+
 try {
   await firstLoad();
   await secondLoad();
+  await layoutLoad();
 } catch (e) {
   console.error(String(e.stack || e));
   process.exit(1);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The web build in headless Chromium, served by `tempotrail serve --web` with the songs: the bot's
 # run of a built-in song prints the same JSON result as the desktop autoplay, the page shows the
-# run (the window smoke test's regions), and a second load of the page in a new browser on the
-# same profile finds the preferences the run saved.
+# run (the window smoke test's regions), a second load of the page in a new browser on the
+# same profile finds the preferences the run saved, and a third, turned and resized, lays the game
+# out in the new size and inside the safe area.
 #   tests/web/web_run.sh BIN SONG_FOLDER WEB_BUILD
 set -u
 bin=$1 songs=$2 web=$3
@@ -69,4 +70,32 @@ first=$(dump "$out/first") || fail "the run saved no preferences"
 second=$(dump "$out/second") || fail "the second load found no preferences"
 [ "$(echo "$first" | grep -c .)" -gt 3 ] || fail "too few preferences saved: $first"
 [ "$first" = "$second" ] || fail "the second load found other preferences: $(diff <(echo "$first") <(echo "$second") | head)"
+
+# Turned and resized, the page's canvas takes the new size (the whole viewport held upright, a 1:2
+# column in a wider one) and the top screen's buttons keep out of the safe-area insets.
+python3 - "$out/layout.json" <<'PY' || fail "the layout of a resized page"
+import json, sys
+steps = json.load(open(sys.argv[1]))
+assert len(steps) == 3, steps
+for s in steps:
+    w, h, insets = s["width"], s["height"], s["insets"]
+    cw, ch = (w, h) if w * 4 <= h * 3 else (h // 2, h)
+    assert s["canvas"] == [cw, ch], (w, h, s["canvas"])
+    left, top = s["box"]
+    safe_top = max(0, insets.get("top", 0) - top)
+    safe_bottom = ch - max(0, top + ch - (h - insets.get("bottom", 0)))
+    safe_left = max(0, insets.get("left", 0) - left)
+    safe_right = cw - max(0, left + cw - (w - insets.get("right", 0)))
+    screen = s["tree"]["screens"][-1]
+    widgets = [x for x in s["tree"]["widgets"] if x["path"].startswith(screen + "/")]
+    assert widgets, (screen, s["tree"])
+    for x in widgets:
+        rx, ry, rw, rh = x["rect"]
+        assert rx >= safe_left - 1 and rx + rw <= safe_right + 1, (w, h, x)
+        assert ry >= safe_top - 1 and ry + rh <= safe_bottom + 1, (w, h, x)
+    # Not merely inside: the screen reaches up to the safe area's top.
+    highest = min(x["rect"][1] for x in widgets)
+    assert highest < safe_top + 0.12 * (safe_bottom - safe_top), (w, h, screen, highest, safe_top)
+    print(f"{w}x{h} insets {insets}: canvas {cw}x{ch}, {screen} within y {safe_top}..{safe_bottom}")
+PY
 echo "ok"

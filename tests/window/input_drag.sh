@@ -2,25 +2,15 @@
 # A real mouse drag under Xvfb: xdotool presses, drags and releases in the probe's 400x600 window,
 # and the SDL input backend reports the press, the held button following the drag and the release
 # at the right pixels (origin bottom-left), with no touch made up from the mouse.
-set -u
+source "$(dirname "$0")/lib.sh"
+window_test 1024x768 "$@" -- xdotool
 probe="$1"
-fail() { echo "FAIL: $*"; exit 1; }
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup-deps installs it)"
-done
-if [ -z "${TT_IN_XVFB:-}" ]; then
-  TT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
-unset SDL_VIDEODRIVER
-out=$(mktemp)
-trap 'rm -f "$out"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+out="$work/out"
 
-"$probe" 15 >"$out" 2>&1 &
-pid=$!
+launch "$out" /dev/stdout "$probe" 15
 for _ in $(seq 100); do grep -q '^ready' "$out" && break; sleep 0.1; done
 grep -q '^ready 400 600$' "$out" || fail "the probe did not come up: $(cat "$out")"
-wid=$(xdotool search --sync --name "Tempo Trail input probe" | head -1)
-[ -n "$wid" ] || fail "no probe window"
+wait_window "Tempo Trail input probe"
 
 # Window coordinates (top-left origin): from (100, 500) right and up to (300, 200).
 xdotool mousemove --window "$wid" 100 500

@@ -4,28 +4,18 @@
 # screen the focus shows on the song's play button; the arrows reach the settings, Enter opens
 # them and Escape closes them; the song's run starts from Enter and Escape comes home again; and
 # Escape on the home screen quits. Where the focus is comes from --ui-tree.
-set -u
+source "$(dirname "$0")/lib.sh"
+window_test 1024x1200 "$@" -- xdotool python3
 bin="$1"
-fail() { echo "FAIL: $*"; [ -n "${log:-}" ] && tail -30 "$log"; [ -n "${data:-}" ] && tail -5 "$data/err"; exit 1; }
-for tool in xvfb-run xdotool python3; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup-deps installs it)"
-done
-if [ -z "${TT_IN_XVFB:-}" ]; then
-  TT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x1200x24" bash "$0" "$@"
-fi
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
 # Ads load too late to cover the screens.
 export TEMPOTRAIL_ADS_LOAD_DELAY_SECONDS=60
-data=$(mktemp -d)
+data="$work"
 tree="$data/tree.json"
 log="$data/log"
-trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$data"' EXIT
+fail_tails=("$log:30" "$data/err:5")
 
-"$bin" --ui-log --ui-tree "$tree" --data-dir "$data" >"$log" 2>"$data/err" &
-pid=$!
-wid=$(timeout 10 xdotool search --sync --name "^Tempo Trail$" | head -1)
-[ -n "$wid" ] || fail "no game window"
+launch "$log" "$data/err" "$bin" --ui-log --ui-tree "$tree" --data-dir "$data"
+wait_window
 # Keys go to the window under the pointer (no window manager here); the pointer stays still.
 xdotool mousemove --window "$wid" 270 900
 
@@ -37,16 +27,8 @@ print(tree["screens"][-1] if sys.argv[2] == "top" and tree["screens"] else tree.
 PY
 }
 key() { xdotool key "$1"; sleep 0.25; }
-shown() { grep -cx "ui: show $1" "$log"; }
-# Waits (at most $3 seconds) until the ui-log has shown screen $1 at least $2 times.
-wait_shown() {
-  for _ in $(seq $(($3 * 20))); do
-    [ "$(shown "$1")" -ge "$2" ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the game quit"
-    sleep 0.05
-  done
-  fail "$1 was not shown $2 times"
-}
+shown() { count_lines "ui: show $1"; }
+wait_shown() { wait_lines "ui: show $1" "$2" "$3"; }  # SCREEN N SECONDS
 # Presses $1 until the focus path holds $2 (at most $3 presses).
 press_until() {
   for _ in $(seq "$3"); do
@@ -96,8 +78,5 @@ leave_run
 
 sleep 0.5
 key Escape
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$pid" 2>/dev/null && fail "Escape on the home screen did not quit"
-wait "$pid" || fail "the game exited with $?"
-pid=""
+wait_exit "Escape on the home screen"
 echo "ok"

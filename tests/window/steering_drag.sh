@@ -3,37 +3,19 @@
 # the run), drags right and then left, and the character's lateral position, as --print-steering
 # reports it each frame, rises with the first drag and falls with the second. A drag this quick
 # misses tiles and the run may end soon after; only the frames of the playing run count.
-set -u
+source "$(dirname "$0")/lib.sh"
+window_test 1024x1200 "$@" -- xdotool
 bin="$1"
-fail() { echo "FAIL: $*"; [ -n "${out:-}" ] && tail -40 "$out"; exit 1; }
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup-deps installs it)"
-done
-if [ -z "${TT_IN_XVFB:-}" ]; then
-  TT_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x1200x24" bash "$0" "$@"
-fi
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
 # A first launch's app-open ad would cover the run, and presses on an ad never steer.
 export TEMPOTRAIL_ADS_LOAD_DELAY_SECONDS=30
-data=$(mktemp -d)
+data="$work"
 out="$data/out"
-trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$data"' EXIT
+fail_tails=("$out:40")
 
-"$bin" --print-steering --seed 1 --data-dir "$data" >"$out" 2>"$data/err" &
-pid=$!
+launch "$out" "$data/err" "$bin" --print-steering --seed 1 --data-dir "$data"
 # Polls (every 20 ms, at most the given seconds) until the awk program over the frames says yes.
-until_frames() {
-  local seconds=$1 program=$2
-  for _ in $(seq $((seconds * 50))); do
-    awk "$program" "$out" && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.02
-  done
-  return 1
-}
-wid=$(timeout 10 xdotool search --sync --name "^Tempo Trail$" | head -1)
-[ -n "$wid" ] || fail "no game window: $(cat "$data/err")"
+until_frames() { poll "$1" "$out" "$2"; }
+wait_window
 until_frames 10 '/^steering ready/ { found = 1 } END { exit !found }' || fail "the countdown never ended"
 
 # The latest x of the playing run (the run's frames only; a lost run freezes it anyway).

@@ -24,7 +24,7 @@ std::string EncodeOggVorbis(const StereoPcm& pcm, const OggTags& tags, int seria
                          quality);
 }
 
-std::string EncodeOggVorbis(const PlanarPcm& pcm, const OggTags& tags, int serial, float quality) {
+std::string EncodeOggVorbis(const PlanarPcm& pcm, const OggTags& tags, int serial, float quality, const FrameGain& gain) {
   const int channels = static_cast<int>(pcm.channels.size());
   vorbis_info vi;
   vorbis_info_init(&vi);
@@ -68,7 +68,14 @@ std::string EncodeOggVorbis(const PlanarPcm& pcm, const OggTags& tags, int seria
   for (size_t at = 0; at < pcm.frames; at += chunk) {
     size_t n = std::min(chunk, pcm.frames - at);
     float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-    for (int c = 0; c < channels; ++c) std::copy_n(pcm.channels[c] + at, n, buffer[c]);
+    if (gain) {
+      for (size_t i = 0; i < n; ++i) {
+        const double g = gain(at + i);
+        for (int c = 0; c < channels; ++c) buffer[c][i] = static_cast<float>(pcm.channels[c][at + i] * g);
+      }
+    } else {
+      for (int c = 0; c < channels; ++c) std::copy_n(pcm.channels[c] + at, n, buffer[c]);
+    }
     vorbis_analysis_wrote(&vd, static_cast<int>(n));
     drain();
   }
@@ -125,16 +132,19 @@ float DecodedPeak(const std::string& ogg) {
 }
 
 std::string EncodeOggVorbisBelow(const StereoPcm& pcm, const OggTags& tags, int serial, float ceiling) {
-  std::string ogg = EncodeOggVorbis(pcm, tags, serial);
+  return EncodeOggVorbisBelow(PlanarPcm{pcm.sampleRate, pcm.Frames(), {pcm.left.data(), pcm.right.data()}}, tags, serial,
+                              ceiling);
+}
+
+std::string EncodeOggVorbisBelow(const PlanarPcm& pcm, const OggTags& tags, int serial, float ceiling, float quality,
+                                 const FrameGain& gain) {
+  std::string ogg = EncodeOggVorbis(pcm, tags, serial, quality, gain);
   float peak = DecodedPeak(ogg);
-  StereoPcm quieter;
+  double turnDown = 1;
   for (int attempt = 0; attempt < 3 && peak > ceiling; ++attempt) {
     // Turn down by the overshoot and a little more, since the coding noise moves with the mix.
-    float gain = ceiling / peak * 0.98f;
-    if (attempt == 0) quieter = pcm;
-    for (auto& v : quieter.left) v *= gain;
-    for (auto& v : quieter.right) v *= gain;
-    ogg = EncodeOggVorbis(quieter, tags, serial);
+    turnDown *= ceiling / peak * 0.98f;
+    ogg = EncodeOggVorbis(pcm, tags, serial, quality, [&](size_t frame) { return turnDown * (gain ? gain(frame) : 1.0); });
     peak = DecodedPeak(ogg);
   }
   if (peak > ceiling) throw std::runtime_error("the encoded song still clips");
