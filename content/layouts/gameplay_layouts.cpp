@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/ui_effects.h"
 #include "framework/tween/tween_ui_alpha.h"
 #include "framework/tween/tween_ui_position.h"
 #include "screens/ui_gameplay.h"
@@ -80,6 +81,10 @@ UIGameplay* BuildUIGameplay(engine::GameObject* parent) {
   screen->ScoreText = ui::Label("ScoreText", root, {0.5f, 1}, {0, -190}, {800, 140}, "0", 120);
   screen->Timer = ui::Label("Timer", root, {0.5f, 0.5f}, {0, 200}, {400, 300}, "3", 260);
   screen->Timer->color = ui::Colors().gold;
+  // Over the run it may stand on lit tiles: a dark edge keeps it readable.
+  auto* edge = screen->Timer->gameObject()->AddComponent<engine::Outline>();
+  edge->effectColor = ui::Colors().ink;
+  edge->effectWidth = 12;
   // It pauses the run (the panel it opens offers the way home): a pause sign, not a back arrow.
   screen->BackButton = ui::Button("BackButton", root, {0, 1}, {120, -120}, {140, 140}, "", ui::ButtonStyle::Round);
   ui::AddIcon(screen->BackButton->gameObject(), "Icon", ui::Icon::Pause, 72);
