@@ -43,8 +43,9 @@ std::string FileStem(const std::filesystem::path& p) {
 // above the mix's; a mix that close to the ceiling is turned down by that much before it is
 // encoded, so the encoder's second pass (EncodeOggVorbisBelow) is the rare exception. The gain and
 // the fades are applied as the samples go into the encoder: no copy of the mix is made.
-std::string EncodeVersion(const songsynth::StereoPcm& pcm, const songsynth::Excerpt& x, double gain, const songsynth::OggTags& tags,
+std::string EncodeVersion(const DecodedAudio& audio, const songsynth::Excerpt& x, double gain, const songsynth::OggTags& tags,
                           int serial) {
+  const songsynth::StereoPcm& pcm = audio.pcm;
   const double sr = pcm.sampleRate;
   float peak = 0;
   for (size_t i = static_cast<size_t>(x.from * sr), end = std::min(pcm.Frames(), static_cast<size_t>(x.to * sr)); i < end; ++i)
@@ -61,7 +62,9 @@ std::string EncodeVersion(const songsynth::StereoPcm& pcm, const songsynth::Exce
     if (t > outStart) g *= std::max(0.0, (end - t) / (end - outStart));
     return g;
   };
-  const songsynth::PlanarPcm excerpt{pcm.sampleRate, b - a, {pcm.left.data() + a, pcm.right.data() + a}};
+  // A mono file stays mono (the game plays it on both sides): half the coding.
+  songsynth::PlanarPcm excerpt{pcm.sampleRate, b - a, {pcm.left.data() + a}};
+  if (audio.channels != 1) excerpt.channels.push_back(pcm.right.data() + a);
   return songsynth::EncodeOggVorbisBelow(excerpt, tags, serial, kEncodedPeakCeiling, kImportQuality, shape);
 }
 
@@ -74,12 +77,20 @@ std::optional<songsynth::Excerpt> KeptExcerpt(const DecodedAudio& audio, const S
   constexpr double kMaxLead = 1.0, kMaxTail = 5.0;  // seconds of silence the kept file may hold
   if (!audio.isOggVorbis || audio.channels > 2 || gain > 1 || full.from > kMaxLead || sound.length - full.to > kMaxTail)
     return std::nullopt;
-  // The game's own reader must take it, whole.
+  // The game's own reader must take it, whole, and hear the same samples at the same times as
+  // the analysis did: tiles follow the decoded audio, which the game then plays.
   std::string error;
   auto reader = engine::OggVorbisReader::Open(audio.oggBytes, error);
   if (!reader || reader->sampleRate() != audio.pcm.sampleRate ||
       std::fabs(static_cast<double>(reader->frames()) - static_cast<double>(audio.pcm.Frames())) > 0.05 * audio.pcm.sampleRate)
     return std::nullopt;
+  const size_t probe = std::min(audio.pcm.Frames(), static_cast<size_t>((sound.start + 1) * audio.pcm.sampleRate));
+  std::vector<float> heard(4096 * static_cast<size_t>(reader->channels()));
+  if (!reader->Seek(static_cast<int64_t>(probe))) return std::nullopt;
+  const long n = reader->Read(heard.data(), 4096, error);
+  if (n <= 0) return std::nullopt;
+  for (size_t i = 0; i < static_cast<size_t>(n) && probe + i < audio.pcm.Frames(); ++i)
+    if (std::fabs(heard[i * static_cast<size_t>(reader->channels())] - audio.pcm.left[probe + i]) > 1e-3f) return std::nullopt;
   songsynth::Excerpt x = full;
   x.from = 0;
   return x;
@@ -143,7 +154,7 @@ ImportedSong ImportSong(const ImportRequest& request, const ProgressSink& progre
   std::future<std::string> fullOgg;
   if (!kept)
     fullOgg = std::async(std::launch::async, [&audio, full, gain, tags, serial = SerialOf(song.contentHash, false)] {
-      return EncodeVersion(audio.pcm, full, gain, tags, serial);
+      return EncodeVersion(audio, full, gain, tags, serial);
     });
 
   song.analysis = Analyse(audio.pcm, request.onsets, progress);
@@ -151,7 +162,7 @@ ImportedSong ImportSong(const ImportRequest& request, const ProgressSink& progre
   song.full = kept ? MakeVersionLevel(song, *kept, false, gain) : MakeVersionLevel(song, full, false);
   song.demo = MakeVersionLevel(song, DemoExcerpt(song.analysis, song.sections), true);
   if (progress) progress(Stage::Encode, 0);
-  song.demo.ogg = EncodeVersion(audio.pcm, song.demo.excerpt, gain, tags, SerialOf(song.contentHash, true));
+  song.demo.ogg = EncodeVersion(audio, song.demo.excerpt, gain, tags, SerialOf(song.contentHash, true));
   if (progress) progress(Stage::Encode, 0.3);
   song.full.ogg = kept ? std::move(audio.oggBytes) : fullOgg.get();
   if (progress) progress(Stage::Encode, 1);

@@ -103,6 +103,7 @@ TEST(Import, ARenderedSongInEveryFormatBecomesALevelOnItsHits) {
     auto score = tt::test::ScoreOnsets(truth, TileTimes(imported.full), 0.05);
     EXPECT_GE(score.f, 0.75) << "precision " << score.precision << " recall " << score.recall;
     EXPECT_LE(score.medianError, 0.03);
+    EXPECT_EQ(importer::DecodeAudioBytes(imported.full.ogg, "full", 3600).channels, c.channels);
     EXPECT_GE(imported.demo.excerpt.to - imported.demo.excerpt.from, 20.0);
     EXPECT_LE(imported.demo.excerpt.to - imported.demo.excerpt.from, 40.0);
   }
