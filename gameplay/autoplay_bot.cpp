@@ -64,7 +64,16 @@ void AutoplayBot::Steer(GameplayController& c) {
     _pressedOn = nullptr;
     return;
   }
-  if (c.GameplayState == GameplayState::None || !c.ArenaController || !c.ScoreController || !c.MainData) return;
+  if (c.GameplayState == GameplayState::None || !c.ArenaController || !c.ScoreController || !c.MainData ||
+      !c.MainData->DataTiles)
+    return;
+  // The level clock's steps over the last frames, for the landings ahead (a new run starts afresh).
+  if (_pressedOn != swipe || _lastLevelTime < 0) _steps.clear();
+  if (_pressedOn == swipe && _lastLevelTime >= 0 && c.PlayingTime > _lastLevelTime) {
+    if (_steps.size() == kStepsKept) _steps.erase(_steps.begin());
+    _steps.push_back(c.PlayingTime - _lastLevelTime);
+  }
+  _lastLevelTime = c.PlayingTime;
   if (c.IsPaused() && !c.IsResuming()) {
     // The pause let go of the finger: lift it, and press again once the countdown runs.
     if (_down && !_lifted) _input.FingerUp(_finger);
@@ -91,11 +100,20 @@ void AutoplayBot::Steer(GameplayController& c) {
   }
 
   // The next tile to land on, aimed at from the moment the last one is landed, as a player who sees
-  // it coming steers toward it during the hop. Tiles leave the arena's list once passed: count the
-  // level's.
-  const int tileCount = c.MainData->DataTiles ? static_cast<int>(c.MainData->DataTiles->size()) : 0;
+  // it coming steers toward it during the hop. A drag reaches the judgement two frames later (this
+  // frame's late pass moves the target, the next frame's smoothing reports it, the one after judges
+  // with it), so a landing due within the next two frames is already settled: aim past it. At a
+  // low frame rate those two frames are most of a hop. The lead is one and a half of the shortest
+  // steps seen lately: short frames after long ones would leave that landing to a third. Tiles
+  // leave the arena's list once passed: count the level's.
+  const auto& tiles = *c.MainData->DataTiles;
+  const int tileCount = static_cast<int>(tiles.size());
   int next = c.ScoreController->TileIndex + 1;
   if (next >= tileCount) return;
+  const float settled = _steps.empty() ? 0.0f : 1.5f * *std::min_element(_steps.begin(), _steps.end());
+  if (next + 1 < tileCount && tiles[static_cast<size_t>(next)].timestamp <= c.PlayingTime + settled &&
+      TileAt(c, next + 1))
+    ++next;
   TileController* tile = TileAt(c, next);
   if (!tile) return;
   if (next != _aimedTile) {

@@ -4,6 +4,7 @@
 // before the landing; the sloppy skill adds a lateral error per tile, drawn so that Greats, Cools
 // and the odd miss occur.
 #include <cstdint>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -40,6 +41,9 @@ class AutoplayBot {
   glm::vec2 _fingerPos{0.0f};
   int _aimedTile = -1;
   float _error = 0;
+  static constexpr size_t kStepsKept = 8;
+  float _lastLevelTime = -1;  // the level clock at the last frame's steering
+  std::vector<float> _steps;  // its last steps, oldest first
 };
 
 }  // namespace game

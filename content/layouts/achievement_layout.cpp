@@ -6,7 +6,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
-#include "framework/ui/mask_text.h"
 #include "screens/achievement_display.h"
 #include "screens/ui_achievement.h"
 
@@ -21,14 +20,7 @@ const engine::Color kLockedRim{0.26f, 0.24f, 0.42f, 1};
 engine::GameObject* BuildAchievementEntry(engine::GameObject* parent) {
   auto* card = ui::EntryCard(parent, 170);
   auto* display = card->AddComponent<AchievementDisplay>();
-  // Left-aligned, over the coins it pays.
-  auto* description = ui::Centered("Description", card, {0, 0.5f}, {310, 25}, {560, 70});
-  ui::AddLabel(ui::Fill("Text", description), "", 44, ui::Colors().text);
-  display->Description = description->AddComponent<KivMaskText>();
-  display->Description->CentreWhenFits = false;
-  display->CoinGetText = ui::Label("CoinGetText", card, {0, 0}, {170, 45}, {280, 60}, "", 44);
-  display->CoinGetText->color = ui::Colors().gold;
-  display->CoinGetText->alignment = engine::TextAlignment::Left;
+  ui::EntryTexts(display, card, {310, 25}, {560, 70}, 44);  // over the coins it pays
   ui::Label("Done", card, {1, 0.5f}, {-160, 0}, {260, 80}, "DONE", 44)->color = ui::Colors().success;
   display->RewardButton = ui::Button("RewardButton", card, {1, 0.5f}, {-170, 0}, {280, 110}, "", ui::ButtonStyle::Gold);
   auto* face = display->RewardButton->gameObject();

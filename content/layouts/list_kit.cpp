@@ -11,6 +11,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "framework/ui/mask_text.h"
+#include "screens/coin_entry_display.h"
 #include "screens/ui_coin_list.h"
 
 namespace game::content::ui {
@@ -58,6 +59,17 @@ engine::GameObject* EntryCard(engine::GameObject* parent, float height) {
   StylePanel(AddImage(card, Colors().panel), PanelStyle::Card);
   card->GetComponent<engine::Image>()->raycastTarget = false;  // drags pass to the list
   return card;
+}
+
+void EntryTexts(CoinEntryDisplay* display, engine::GameObject* card, glm::vec2 position, glm::vec2 size,
+                float textSize) {
+  auto* description = Centered("Description", card, {0, 0.5f}, position, size);
+  AddLabel(Fill("Text", description), "", textSize, Colors().text);
+  display->Description = description->AddComponent<KivMaskText>();
+  display->Description->CentreWhenFits = false;
+  display->CoinGetText = Label("CoinGetText", card, {0, 0}, {170, 45}, {280, 60}, "", textSize);
+  display->CoinGetText->color = Colors().gold;
+  display->CoinGetText->alignment = engine::TextAlignment::Left;
 }
 
 void CoinListFrame(UICoinList* screen, engine::GameObject* root, const std::string& title) {

@@ -12,6 +12,7 @@ class GameObject;
 }  // namespace engine
 
 namespace game {
+class CoinEntryDisplay;
 class KivMaskText;
 class UICoinList;
 }
@@ -29,6 +30,10 @@ KivMaskText* CoinPill(engine::GameObject* root);
 engine::GameObject* ScrollColumn(engine::GameObject* root, float top, float bottom);
 // An entry card of the given height, laid out by its column.
 engine::GameObject* EntryCard(engine::GameObject* parent, float height);
+// A paying entry's texts on its card, both at textSize: the description left-aligned in a window
+// at position (of size), scrolling when longer, and the coins it pays at the card's lower left.
+void EntryTexts(CoinEntryDisplay* display, engine::GameObject* card, glm::vec2 position, glm::vec2 size,
+                float textSize);
 // Everything of a coin-paying page on root but its entries: the header titled title, the balance,
 // the entries' column, the screen's transition and the banner's room beside the column.
 void CoinListFrame(UICoinList* screen, engine::GameObject* root, const std::string& title);

@@ -8,7 +8,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
-#include "framework/ui/mask_text.h"
 #include "screens/reward_display.h"
 #include "screens/ui_reward.h"
 
@@ -32,14 +31,7 @@ engine::GameObject* BuildRewardEntry(engine::GameObject* parent, RewardTypeGet k
   auto* tag = ui::Label("Tag", card, {0, 1}, {170, -45}, {280, 50}, look.tag, 34);
   tag->color = ui::Colors().textDim;
   tag->alignment = engine::TextAlignment::Left;
-  // Left-aligned, between its tag and its coins.
-  auto* description = ui::Centered("Description", card, {0, 0.5f}, {270, 5}, {480, 70});
-  ui::AddLabel(ui::Fill("Text", description), "", 48, ui::Colors().text);
-  display->Description = description->AddComponent<KivMaskText>();
-  display->Description->CentreWhenFits = false;
-  display->CoinGetText = ui::Label("CoinGetText", card, {0, 0}, {170, 45}, {280, 60}, "", 48);
-  display->CoinGetText->color = ui::Colors().gold;
-  display->CoinGetText->alignment = engine::TextAlignment::Left;
+  ui::EntryTexts(display, card, {270, 5}, {480, 70}, 48);  // between its tag and its coins
   auto* claimed = ui::Label("Claimed", card, {1, 0.5f}, {-160, 0}, {260, 80}, "CLAIMED", 44);
   claimed->color = ui::Colors().success;
   ui::ButtonSpec spec{.label = look.caption, .style = look.style, .size = {320, 120}, .hasIcon = look.adIcon,

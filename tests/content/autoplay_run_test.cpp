@@ -294,17 +294,24 @@ TEST_F(AutoplayRunTest, APlayerWhoHearsFortyMillisecondsLateLandsPerfectOnceCali
   AudioOffset::Set(0);
 }
 
-// A slow device (a software renderer, a busy phone) takes big frame steps: every landing is still
-// judged once, on the first frame past its beat, and a perfect player lands them all. Below about
-// 12 frames a second the bot itself falls behind: the character follows a drag two frames later.
-TEST_F(AutoplayRunTest, BigFrameStepsStillJudgeEveryLanding) {
-  for (double fps : {30.0, 15.0}) {
-    SCOPED_TRACE(fps);
+// A slow device (a software renderer, a busy phone) takes big and uneven frame steps: every
+// landing is still judged once, on the first frame past its beat, and the perfect bot, which aims
+// ahead by the two frames a drag takes to reach the judgement, lands them all.
+TEST_F(AutoplayRunTest, BigAndUnevenFrameStepsStillLandEveryTile) {
+  struct Case {
+    double fps, jitter;  // steps of 1/fps, each scaled by a random factor in 1 ± jitter
+  };
+  for (const Case& c : {Case{30, 0}, Case{15, 0}, Case{15, 0.5}, Case{12, 0.5}}) {
+    SCOPED_TRACE(std::to_string(c.fps) + " fps, jitter " + std::to_string(c.jitter));
     GameplayStatus::Reset();
     KivRandom::SetSeed(5);
     UseLevel(75, 3);
+    engine::Pcg32 steps(9);
     AutoplayOptions options;
-    options.step = 1.0 / fps;
+    options.frame = [&] {
+      tw.Step((1 + c.jitter * (2 * steps.NextFloat() - 1)) / c.fps);
+      return true;
+    };
     const AutoplayResult r = AutoplayRun::Play(tw.world(), input, options);
     ASSERT_TRUE(r.error.empty()) << r.error;
     EXPECT_TRUE(r.finished);
