@@ -282,12 +282,13 @@ MusicAnalysis Analyse(const songsynth::StereoPcm& pcm, const OnsetParams& params
   del_aubio_onset(onset);
 
   // A kick hides under the bass and a snare under the hats in a full mix: how much a hit rises
-  // is judged in a low and a high band as well, and the band where it rises most counts.
+  // is judged in a low band, a drum's body and a high band as well, and the band where it rises
+  // most counts (a kick right after another still lifts the body).
   for (double t : onsetTimes) {
     double level = Db(Power(mono, sr, t, t + 0.03));
     double before = Db(Power(mono, sr, t - 0.06, t - 0.015));
     Rises r = BandRise(mono, sr, t);
-    Onset o{t, level - before, level, std::max(level - before, r.band), r.weight};
+    Onset o{t, level - before, level, std::max({level - before, r.band, r.weight}), r.weight};
     // Lossy coding smears a little noise ahead of a sharp hit, which the detector can take for
     // an onset of its own a few hundredths early: of two onsets that close, the harder one stays.
     if (!a.onsets.empty() && t - a.onsets.back().time < params.mergeSeconds) {

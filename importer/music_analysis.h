@@ -13,7 +13,7 @@ struct Onset {
   double time;      // seconds
   double strength;  // dB: loudness of the hit's first moments over the moments just before it
   double level;     // dB: loudness of the hit's first moments
-  double bandRise;  // dB: the largest such rise, over the whole sound, its lows or its highs
+  double bandRise;  // dB: the largest such rise, over the whole sound, its lows, body or highs
   double weightRise = 0;  // dB: the larger rise of its lows and its low mids (a drum's body)
 };
 
