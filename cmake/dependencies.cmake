@@ -40,5 +40,8 @@ find_library(AUBIO_ARCHIVE NAMES libaubio.a HINTS ${AUBIO_LIBRARY_DIRS} REQUIRED
 add_library(tt_aubio INTERFACE)
 target_include_directories(tt_aubio INTERFACE ${AUBIO_INCLUDE_DIRS})
 target_link_libraries(tt_aubio INTERFACE ${AUBIO_ARCHIVE} PkgConfig::FFTW3F m)
+# The phases aubio computes and the importer's detectors never read are skipped through a wrapped
+# atan2f (importer/aubio_phase.h); -u pulls the wrapper in wherever the archive is linked.
+target_link_options(tt_aubio INTERFACE -Wl,--wrap=atan2f -Wl,-u,__wrap_atan2f)
 add_library(tt_deps_importer INTERFACE)
 target_link_libraries(tt_deps_importer INTERFACE PkgConfig::SNDFILE tt_aubio PkgConfig::EBUR128 PkgConfig::NETTLE)

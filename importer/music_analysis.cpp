@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "importer/aubio_phase.h"
+
 namespace importer {
 
 namespace {
@@ -60,10 +62,12 @@ Rises BandRise(const std::vector<float>& mono, int sr, double t) {
   return {std::max(lowRise, rise(highAfter, highBefore)), std::max(lowRise, rise(bodyAfter, bodyBefore))};
 }
 
-// Runs an aubio detector over mono in hops, collecting the times it reports.
+// Runs an aubio detector over mono in hops, collecting the times it reports. Phases are worked
+// out only for a descriptor that reads them.
 template <typename Detector, typename Do, typename Last>
-std::vector<double> Detect(Detector* d, Do doHop, Last lastSeconds, const std::vector<float>& mono, unsigned hop,
-                           const ProgressSink& progress, double from, double to) {
+std::vector<double> Detect(Detector* d, Do doHop, Last lastSeconds, const char* descriptor, const std::vector<float>& mono,
+                           unsigned hop, const ProgressSink& progress, double from, double to) {
+  const bool phaseUnused = !DescriptorReadsPhase(descriptor);
   std::vector<double> times;
   fvec_t* in = new_fvec(hop);
   fvec_t* out = new_fvec(2);
@@ -71,7 +75,10 @@ std::vector<double> Detect(Detector* d, Do doHop, Last lastSeconds, const std::v
     size_t n = std::min<size_t>(hop, mono.size() - at);
     std::copy_n(mono.begin() + static_cast<long>(at), n, in->data);
     std::fill(in->data + n, in->data + hop, 0.0f);
-    doHop(d, in, out);
+    {
+      const PhaseUnused skipPhases(phaseUnused);
+      doHop(d, in, out);
+    }
     if (out->data[0] != 0) {
       double t = lastSeconds(d);
       if (times.empty() || t > times.back()) times.push_back(t);
@@ -271,14 +278,14 @@ MusicAnalysis Analyse(const songsynth::StereoPcm& pcm, const OnsetParams& params
 
   aubio_tempo_t* tempo = new_aubio_tempo("default", 1024, 512, static_cast<uint_t>(sr));
   aubio_tempo_set_silence(tempo, static_cast<smpl_t>(params.silenceDb - 20));
-  a.beats = Detect(tempo, aubio_tempo_do, aubio_tempo_get_last_s, mono, 512, progress, 0.0, 0.5);
+  a.beats = Detect(tempo, aubio_tempo_do, aubio_tempo_get_last_s, "default", mono, 512, progress, 0.0, 0.5);
   del_aubio_tempo(tempo);
 
   aubio_onset_t* onset = new_aubio_onset(params.method, 1024, 256, static_cast<uint_t>(sr));
   aubio_onset_set_threshold(onset, static_cast<smpl_t>(params.threshold));
   aubio_onset_set_minioi_s(onset, static_cast<smpl_t>(params.minInterval));
   aubio_onset_set_silence(onset, static_cast<smpl_t>(params.silenceDb));
-  std::vector<double> onsetTimes = Detect(onset, aubio_onset_do, aubio_onset_get_last_s, mono, 256, progress, 0.5, 0.9);
+  std::vector<double> onsetTimes = Detect(onset, aubio_onset_do, aubio_onset_get_last_s, params.method, mono, 256, progress, 0.5, 0.9);
   del_aubio_onset(onset);
 
   // A kick hides under the bass and a snare under the hats in a full mix: how much a hit rises
