@@ -46,7 +46,7 @@ assert r["tiles"] > 20 and r["landed"] == r["tiles"] == r["perfect"] + r["great"
 assert r["perfect"] >= 0.9 * r["tiles"], r
 assert r["levelSeconds"] > 10 and r["frames"] > 100, r
 PY
-grep -E '^tempotrail: first frame|^(draw calls|frame CPU time|frame interval|audio clock)' "$out/console.txt"
+grep -E '^tempotrail: first frame|^(draw calls|frame CPU time|(run )?frame interval|audio clock)' "$out/console.txt"
 
 # The page mid-run shows the scene: sky above, road below, the character and its tiles between.
 # The page is 270x540 (a quarter of the desktop test's pixels, so the software renderer keeps a
