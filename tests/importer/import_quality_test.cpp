@@ -10,6 +10,7 @@
 #include "importer/level_maker.h"
 #include "importer/music_analysis.h"
 #include "tests/importer/onset_score.h"
+#include "tests/importer/section_score.h"
 #include "tests/importer/shipped_songs.h"
 #include "tests/tools/song_checks.h"
 
@@ -33,8 +34,11 @@ TEST(ImportQuality, TilesFollowTheComposedHitsOfEveryShippedSong) {
     for (const auto& t : level.tiles) found.push_back(t.time + x.from);
     auto score = tt::test::ScoreOnsets(s.tiles, found, 0.05);
     double tempoError = std::fabs(a.bpm / s.bpm - 1);
-    std::printf("%-28s %6.3f %6.3f %6.3f %6.1fms %8.2f%% %7zu\n", s.name.c_str(), score.f, score.precision, score.recall,
-                score.medianError * 1000, tempoError * 100, found.size());
+    auto truth = tt::test::ComposedSections(s.name);
+    ASSERT_FALSE(truth.empty()) << s.name << " has no recipe";
+    auto parts = tt::test::ScoreSections(truth, sections, 240 / s.bpm, importer::DemoExcerpt(a, sections).from);
+    std::printf("%-28s %6.3f %6.3f %6.3f %6.1fms %8.2f%% %7zu  %s\n", s.name.c_str(), score.f, score.precision, score.recall,
+                score.medianError * 1000, tempoError * 100, found.size(), tt::test::Describe(parts).c_str());
     worstF = std::min(worstF, score.f);
     sumF += score.f;
     worstMedian = std::max(worstMedian, score.medianError);
