@@ -52,8 +52,8 @@ std::vector<songsynth::Section> ComposedSections(const std::string& songId) {
 
 std::string Describe(const SectionScore& s) {
   char line[160];
-  std::snprintf(line, sizeof line, "drops %d/%d in drop %.2f outside %.2f demo %+.1f s", s.dropStartsFound, s.dropStarts,
-                s.dropBarsCalledDrop, s.otherBarsCalledDrop, -s.demoLead);
+  std::snprintf(line, sizeof line, "drops %d/%d, drop time as drop %.2f, other time as drop %.2f, demo %.1f s before the first drop",
+                s.dropStartsFound, s.dropStarts, s.dropBarsCalledDrop, s.otherBarsCalledDrop, s.demoLead);
   return line;
 }
 

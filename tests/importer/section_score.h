@@ -23,7 +23,7 @@ SectionScore ScoreSections(const std::vector<songsynth::Section>& truth, const s
 // The composed sections of a shipped song, from its recipe (none when no recipe has its id).
 std::vector<songsynth::Section> ComposedSections(const std::string& songId);
 
-// One line: "drops 2/2 in drop 0.97 outside 0.03 demo 8.0 s before".
+// The score on one line.
 std::string Describe(const SectionScore& s);
 
 }  // namespace tt::test
