@@ -59,20 +59,23 @@ struct Frustum {
 
 glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-// A round mesh small on screen is drawn with half its segments where its outline moves by less
-// than this many pixels: the software renderer pays per triangle, and most round things (far
-// trees, eyes, noses) are a few pixels across.
+// A round mesh small on screen is drawn with fewer segments where its outline moves by less than
+// this many pixels: the software renderer pays per vertex and per triangle, and most round things
+// (far trees, posts, eyes, noses) are a few pixels across.
 constexpr float kCoarseOutlinePixels = 0.4f;
 
 // pixelsPerUnit: on-screen pixels per world unit at the mesh's centre.
 MeshId Detail(MeshId mesh, const glm::mat4& model, float pixelsPerUnit) {
-  const MeshId coarse = MeshLibrary::Coarse(mesh);
-  if (coarse == mesh) return mesh;
+  if (MeshLibrary::Coarser(mesh) == mesh) return mesh;
   // The round cross-section: every axis for a sphere, the lathe's x and z for the others.
   float scale = std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
   if (mesh == MeshId::Sphere) scale = std::max(scale, glm::length(glm::vec3(model[1])));
   const float radiusPixels = 0.5f * scale * pixelsPerUnit;
-  return radiusPixels * MeshLibrary::CoarseOutlineError(mesh) < kCoarseOutlinePixels ? coarse : mesh;
+  for (MeshId next = MeshLibrary::Coarser(mesh); next != mesh; next = MeshLibrary::Coarser(mesh)) {
+    if (radiusPixels * MeshLibrary::OutlineError(next) >= kCoarseOutlinePixels) break;
+    mesh = next;
+  }
+  return mesh;
 }
 
 bool Contains(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }

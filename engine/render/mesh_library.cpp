@@ -12,9 +12,24 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr std::array<const char*, static_cast<size_t>(MeshId::Count)> kNames = {
-    "box", "rounded_box", "sphere", "cylinder", "cone", "quad", "", "", ""};
-// Segments around the round meshes; the coarse ones have half as many.
+    "box", "rounded_box", "sphere", "cylinder", "cone", "quad", "", "", "", "", "", ""};
+// Segments around the round meshes; the coarse ones have half as many, the tiny ones a quarter.
 constexpr int kSegments = 24, kRings = 16;
+
+int SegmentsOf(MeshId id) {
+  switch (id) {
+    case MeshId::Sphere:
+    case MeshId::Cylinder:
+    case MeshId::Cone: return kSegments;
+    case MeshId::CoarseSphere:
+    case MeshId::CoarseCylinder:
+    case MeshId::CoarseCone: return kSegments / 2;
+    case MeshId::TinySphere:
+    case MeshId::TinyCylinder:
+    case MeshId::TinyCone: return kSegments / 4;
+    default: return 0;
+  }
+}
 
 struct Builder {
   MeshData mesh;
@@ -168,23 +183,31 @@ const MeshData& MeshLibrary::Get(MeshId id) {
       Quad(),
       Sphere(kSegments / 2, kRings / 2),
       Lathe(-1, 1, 0.5f, kSegments / 2),
-      Lathe(-0.5f, 0.5f, 0, kSegments / 2)};
+      Lathe(-0.5f, 0.5f, 0, kSegments / 2),
+      Sphere(kSegments / 4, kRings / 4),
+      Lathe(-1, 1, 0.5f, kSegments / 4),
+      Lathe(-0.5f, 0.5f, 0, kSegments / 4)};
   return meshes[static_cast<size_t>(id < MeshId::Count ? id : MeshId::Box)];
 }
 
-MeshId MeshLibrary::Coarse(MeshId id) {
+MeshId MeshLibrary::Coarser(MeshId id) {
   switch (id) {
     case MeshId::Sphere: return MeshId::CoarseSphere;
     case MeshId::Cylinder: return MeshId::CoarseCylinder;
     case MeshId::Cone: return MeshId::CoarseCone;
+    case MeshId::CoarseSphere: return MeshId::TinySphere;
+    case MeshId::CoarseCylinder: return MeshId::TinyCylinder;
+    case MeshId::CoarseCone: return MeshId::TinyCone;
     default: return id;
   }
 }
 
-float MeshLibrary::CoarseOutlineError(MeshId id) {
-  if (Coarse(id) == id) return 0;
-  // A chord of the coarse circle against the true curve: segments are furthest apart around it.
-  return 1 - std::cos(kPi / static_cast<float>(kSegments / 2));
+float MeshLibrary::OutlineError(MeshId id) {
+  const int segments = SegmentsOf(id);
+  if (segments == 0) return 0;
+  // A chord against the true circle, furthest from it half way between two segments (the rings
+  // of a sphere are closer together than its segments).
+  return 1 - std::cos(kPi / static_cast<float>(segments));
 }
 
 }  // namespace engine

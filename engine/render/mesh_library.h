@@ -12,8 +12,14 @@ namespace engine {
 
 // "box" 1×1×1; "rounded_box" the same with rounded edges; "sphere" diameter 1; "cylinder"
 // diameter 1, height 2; "cone" diameter 1, height 1, apex up; "quad" 1×1 in the xy plane, facing -z.
-// The coarse ones are the round meshes with half the segments (no name: the renderer picks them).
-enum class MeshId : uint8_t { Box, RoundedBox, Sphere, Cylinder, Cone, Quad, CoarseSphere, CoarseCylinder, CoarseCone, Count };
+// The coarse ones are the round meshes with half the segments and the tiny ones with a quarter (no
+// name: the renderer picks them).
+enum class MeshId : uint8_t {
+  Box, RoundedBox, Sphere, Cylinder, Cone, Quad,
+  CoarseSphere, CoarseCylinder, CoarseCone,
+  TinySphere, TinyCylinder, TinyCone,
+  Count
+};
 
 struct MeshVertex {
   glm::vec3 position;
@@ -33,10 +39,10 @@ class MeshLibrary {
   static MeshId Find(std::string_view name);
   static const char* Name(MeshId id);
   static const MeshData& Get(MeshId id);
-  // A round mesh's coarse stand-in (itself for the others), and how far its outline strays from
-  // the full mesh's: a fraction of the radius of the round cross-section.
-  static MeshId Coarse(MeshId id);
-  static float CoarseOutlineError(MeshId id);
+  // A round mesh's next coarser stand-in (itself for the coarsest and for the others), and how far
+  // a mesh's outline strays from the true curve: a fraction of the radius of its round section.
+  static MeshId Coarser(MeshId id);
+  static float OutlineError(MeshId id);
 };
 
 }  // namespace engine
