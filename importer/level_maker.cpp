@@ -17,6 +17,7 @@ constexpr double kDropBelowTop = 0.6;
 constexpr double kCalmBelowTop = 8.0;
 constexpr double kBuildRiseDb = 0.8;  // a build's last two bars over its first two
 constexpr double kLowGapDb = 4.0;     // the low end's dip in a build's last bar
+constexpr double kMaxStepDb = 10.0;   // the most one bar-to-bar step counts for the phrase lines
 // A hit is strong when it comes close to the loudest hits near it (within kNearSeconds) and
 // rises over what came just before it.
 constexpr double kNearSeconds = 2.0;
@@ -69,8 +70,11 @@ size_t PhraseOffset(const std::vector<Bar>& bars, size_t firstFull) {
   size_t offset = 0;
   for (size_t o = 0; o < kPhraseBars; ++o) {
     double steps = 0;
+    // From the first full bar on, and capped, so the step out of silence at the start does not
+    // outweigh the rest.
     for (size_t i = firstFull + o; i < bars.size(); i += kPhraseBars)
-      if (i > 0) steps += std::fabs(bars[i].energyDb - bars[i - 1].energyDb) + std::fabs(bars[i].lowDb - bars[i - 1].lowDb);
+      if (i > firstFull)
+        steps += std::min(kMaxStepDb, std::fabs(bars[i].energyDb - bars[i - 1].energyDb) + std::fabs(bars[i].lowDb - bars[i - 1].lowDb));
     if (steps > best + 1e-9) best = steps, offset = o;
   }
   return firstFull + offset;
