@@ -15,7 +15,8 @@ constexpr double kSameTime = 0.001;
 // dB against the song's loud phrases: this close to them is the drops' tier, this far under calm.
 constexpr double kDropBelowTop = 0.6;
 constexpr double kCalmBelowTop = 8.0;
-constexpr double kBuildRiseDb = 0.8;  // a build's last two bars over its first two
+constexpr double kBuildRiseDb = 0.8;  // a build's last two bars over its first two...
+constexpr double kLongBuildRiseDb = 0.5;  // ...and in the first half of a build two phrases long
 constexpr double kLowGapDb = 4.0;     // the low end's dip in a build's last bar
 constexpr double kMaxStepDb = 10.0;   // the most one bar-to-bar step counts for the phrase lines
 // A hit is strong when it comes close to the loudest hits near it (within kNearSeconds) and
@@ -53,7 +54,7 @@ constexpr size_t kPhraseBars = 4;
 struct Phrase {
   size_t firstBar = 0, bars = 0;
   double db = 0;        // mean of its bars' loudness
-  bool rises = false;   // its last bars louder than its first: the climb of a build
+  double rise = 0;      // dB its last two bars are louder than its first two: a build climbs
   bool endsInGap = false;  // its last bar drops the low end, which comes back right after: a build's break
 };
 
@@ -91,7 +92,7 @@ std::vector<Phrase> Phrases(const std::vector<Bar>& bars) {
   for (auto [first, n] : spans) {
     Phrase p{first, n, MeanDb(bars, first, first + n)};
     if (n >= 4) {
-      p.rises = MeanDb(bars, first + n - 2, first + n) - MeanDb(bars, first, first + 2) >= kBuildRiseDb;
+      p.rise = MeanDb(bars, first + n - 2, first + n) - MeanDb(bars, first, first + 2);
       const size_t last = first + n - 1;
       double low = 0;
       for (size_t i = first; i < last; ++i) low += bars[i].lowDb;
@@ -129,7 +130,8 @@ std::vector<Section> FindSections(const std::vector<Bar>& bars) {
     if (kind[k] == SectionKind::Calm || kind[k + 1] == SectionKind::Calm) continue;
     const bool intoDrop = topTier[k + 1] && kind[k + 1] != SectionKind::Build;
     const bool intoBuild = kind[k + 1] == SectionKind::Build && (k + 2 >= n || kind[k + 2] != SectionKind::Build);
-    if ((phrases[k].rises || phrases[k].endsInGap) && (intoDrop || (intoBuild && phrases[k].rises))) kind[k] = SectionKind::Build;
+    const double rise = phrases[k].rise;
+    if ((intoDrop && (rise >= kBuildRiseDb || phrases[k].endsInGap)) || (intoBuild && rise >= kLongBuildRiseDb)) kind[k] = SectionKind::Build;
   }
   // Drops: the top tier, and what comes right after a build while it stays about as loud.
   for (size_t k = 0; k < n; ++k) {

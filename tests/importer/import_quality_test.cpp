@@ -43,6 +43,7 @@ TEST(ImportQuality, TilesFollowTheComposedHitsOfEveryShippedSong) {
     EXPECT_EQ(parts.dropStartsFound, parts.dropStarts) << s.name << ": a drop start more than a bar from a found one";
     EXPECT_GE(parts.dropBarsCalledDrop, 0.9) << s.name;
     EXPECT_LE(parts.otherBarsCalledDrop, 0.05) << s.name;
+    EXPECT_GE(parts.buildBarsCalledBuild, 0.75) << s.name;
     EXPECT_GT(parts.demoLead, 0) << s.name << ": the demo starts after the first drop";
     EXPECT_LE(parts.demoLead, 16) << s.name << ": the demo starts long before the first drop";
     worstF = std::min(worstF, score.f);
