@@ -87,6 +87,21 @@ void Window::PumpEvents() {
     // A dropped file's path is the receiver's to free, once every listener has seen it.
     if (e.type == SDL_DROPFILE) SDL_free(e.drop.file);
   }
+#ifdef __EMSCRIPTEN__
+  // The page's safe area can move while the canvas keeps its size (a phone turned half round):
+  // the listeners hear it as a change of size, which has them read the geometry again.
+  if (web::TakeSafeAreaChange()) {
+    SDL_Event changed{};
+    changed.type = SDL_WINDOWEVENT;
+    changed.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    changed.window.windowID = SDL_GetWindowID(_window);
+    changed.window.timestamp = SDL_GetTicks();
+    const glm::ivec2 s = size();
+    changed.window.data1 = s.x;
+    changed.window.data2 = s.y;
+    for (size_t i = 0; i < _listeners.size(); ++i) _listeners[i].second(changed);
+  }
+#endif
 }
 
 void Window::HandleOwnEvent(const SDL_Event& e) {

@@ -79,6 +79,7 @@ async function secondLoad() {
 const layoutSteps = [
   { width: 270, height: 540, insets: { top: 30, bottom: 15 } },
   { width: 300, height: 600, insets: { top: 0, bottom: 40 } },
+  { width: 300, height: 600, insets: { top: 50 } },  // the insets alone move (turned half round)
   { width: 600, height: 400, insets: { left: 40, right: 40, bottom: 20 } },
 ];
 async function layoutLoad() {

@@ -76,7 +76,7 @@ second=$(dump "$out/second") || fail "the second load found no preferences"
 python3 - "$out/layout.json" <<'PY' || fail "the layout of a resized page"
 import json, sys
 steps = json.load(open(sys.argv[1]))
-assert len(steps) == 3, steps
+assert len(steps) == 4, steps
 for s in steps:
     w, h, insets = s["width"], s["height"], s["insets"]
     cw, ch = (w, h) if w * 4 <= h * 3 else (h // 2, h)

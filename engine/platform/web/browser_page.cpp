@@ -47,7 +47,21 @@ EM_JS(void, tt_safe_rect, (float* out), {
   HEAPF32[(out >> 2) + 5] = c.height;
 });
 
+// The #safe-area element's box, compared with the last frame's: it moves with the viewport and
+// with the insets alone. (A page this small lays itself out in no time.)
+EM_JS(int, tt_take_safe_area_change, (), {
+  var probe = document.getElementById('safe-area');
+  if (!probe) return 0;
+  var r = probe.getBoundingClientRect();
+  var box = [r.left, r.top, r.width, r.height].join();
+  var changed = Module.ttSafeAreaBox !== undefined && Module.ttSafeAreaBox !== box;
+  Module.ttSafeAreaBox = box;
+  return changed ? 1 : 0;
+});
+
 namespace engine::web {
+
+bool TakeSafeAreaChange() { return tt_take_safe_area_change() != 0; }
 
 glm::ivec4 SafeArea(glm::ivec2 drawable) {
   float r[6] = {};  // left, top, width, height, canvas width, canvas height (CSS pixels)

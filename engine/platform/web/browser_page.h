@@ -24,6 +24,8 @@ void OnHidden(void (*fn)());
 // The canvas's part inside the page's safe area (env(safe-area-inset-*): notches, rounded corners,
 // a home bar), in the canvas's drawable pixels from its bottom left: x, y, width, height.
 glm::ivec4 SafeArea(glm::ivec2 drawable);
+// Whether the safe area's box in the page changed since the last call (the first call: false).
+bool TakeSafeAreaChange();
 
 // Tells the page the program ended with code (a page has no process to exit).
 void ReportExit(int code);
