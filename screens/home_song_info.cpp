@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
@@ -53,6 +54,12 @@ void HomeSongInfo::Initialize(std::shared_ptr<SongInfo> songInfo, int indexInScr
 }
 
 void HomeSongInfo::InitText() {
+  // The player's own songs end their title column with the delete button.
+  if (_songInfo->IsImported && DeleteButton) {
+    const float room = DeleteButton->gameObject()->rectTransform()->sizeDelta.x + 16;
+    for (KivMaskText* mask : {SongText, AuthorText})
+      if (mask) mask->gameObject()->rectTransform()->sizeDelta.x -= room;
+  }
   InitMask(SongTextDemo, _songInfo->SongName);
   InitMask(AuthorTextDemo, _songInfo->Author);
   InitMask(SongText, _songInfo->SongName);

@@ -110,11 +110,11 @@ engine::GameObject* BuildSongRow(engine::GameObject* parent) {
   engine::GameObject* select = ui::Fill("SelectButton", content);
   row->SelectButton = AddButton(select, st::kClear);
   row->SelectButton->transition = engine::Selectable::Transition::None;
-  // Over the select button, so it takes its own taps; above the play button's top edge.
-  engine::GameObject* remove = Place("DeleteButton", content, {1, 1}, {-24, -4}, {200, 36});
+  // At the end of the title column, which the player's own songs shorten for it (they have no
+  // unlock buttons there). Under the select button: a row is chosen before its song is deleted.
+  engine::GameObject* remove = Place("DeleteButton", row->NoneDemoObject, kRight, {0, 0}, {170, 76});
   row->DeleteButton = AddButton(remove, st::kButton);
-  remove->GetComponent<engine::Image>()->cornerRadius = 18;
-  ui::AddLabel(ui::Fill("Label", remove), "DELETE", 26, st::kText);
+  ui::AddLabel(ui::Fill("Label", remove, {8, 0, 8, 0}), "DELETE", st::kRowSmallSize - 4, st::kDanger);
   return root;
 }
 

@@ -18,6 +18,7 @@ inline const engine::Color kAccent = ui::Colors().primary;
 inline const engine::Color kPlay = ui::Colors().success;
 inline const engine::Color kGold = ui::Colors().gold;
 inline const engine::Color kAd = ui::Colors().secondary;
+inline const engine::Color kDanger = ui::Colors().danger;
 inline const engine::Color kText = ui::Colors().text;
 inline const engine::Color kTextDim = ui::Colors().textDim;
 inline const engine::Color kTextDark = ui::Colors().ink;

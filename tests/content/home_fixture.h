@@ -139,10 +139,14 @@ class HomeScreenTest : public PrefsTest {
     ADD_FAILURE() << "no row " << song;
     return nullptr;
   }
-  // Screen pixels (origin bottom-left) of an object's rectangle centre.
-  glm::vec2 Centre(const engine::GameObject* go) const {
+  // Screen pixels (origin bottom-left) of an object's rectangle corners, and its centre.
+  std::array<glm::vec2, 4> Corners(const engine::GameObject* go) const {
     std::array<glm::vec2, 4> c;
     EXPECT_TRUE(engine::RectLayout::ScreenCorners(go, {engine::Screen::width(), engine::Screen::height()}, c));
+    return c;
+  }
+  glm::vec2 Centre(const engine::GameObject* go) const {
+    const std::array<glm::vec2, 4> c = Corners(go);
     return (c[0] + c[2]) / 2.0f;
   }
   void Tap(const engine::GameObject* go) { ui->Tap(Centre(go)); }

@@ -13,6 +13,7 @@
 #include "flow/own_songs.h"
 #include "framework/core/event_id.h"
 #include "framework/prefs/prefs.h"
+#include "framework/ui/mask_text.h"
 #include "screens/home_own_songs.h"
 #include "tests/content/home_fixture.h"
 #include "tests/support/test_packages.h"
@@ -114,6 +115,9 @@ TEST_F(OwnSongsHomeTest, AnImportShowsItsProgressThenOpensTheSongInMoreWhereItPr
   EXPECT_EQ(List(3)->Scroller->FocusedElementIndex, row->IndexInScroller) << "on the focus line";
   EXPECT_TRUE(row->DeleteButton->gameObject()->activeSelf());
   EXPECT_FALSE(Row(0, "Glass Tide")->DeleteButton->gameObject()->activeSelf()) << "only the player's own songs";
+  // The title column stops short of the delete button instead of running under it.
+  EXPECT_LT(std::max(Corners(row->SongText->gameObject())[2].x, Corners(row->AuthorText->gameObject())[2].x),
+            Corners(row->DeleteButton->gameObject())[0].x);
   EXPECT_TRUE(row->PlayButton && row->NoneDemoPlayButton->activeSelf()) << "unlocked, played in full";
 
   // Previewed like any song: from its demo package in the data folder.

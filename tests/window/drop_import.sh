@@ -53,7 +53,7 @@ grep -q '"Click Track - Unknown"' "$data/library.json" || fail "not in library.j
 wait_log "Own songs: cannot import not audio.mp3" 20
 
 sleep 1
-click "Page MORE/SongList/FocusLine/ScrollContent/Song Click Track/Content/DeleteButton" UIHome
+click "Page MORE/SongList/FocusLine/ScrollContent/Song Click Track/Content/NoneDemoObject/DeleteButton" UIHome
 click "ConfirmDelete/Box/Delete" UIHome
 wait_log "Own songs: deleted Click Track - Unknown" 5
 [ -e "$data/Musics/Click Track - Unknown" ] && fail "the package is still there"
