@@ -12,9 +12,11 @@ namespace importer {
 namespace {
 
 constexpr double kSameTime = 0.001;
-constexpr double kDropBelowLoudest = 2.5;  // dB: bars this close to the loudest are drops...
-constexpr double kCalmBelowLoudest = 8.0;  // ...and bars this far under it are calm
-constexpr size_t kMinSectionBars = 2;
+// dB against the song's loud phrases: this close to them is the drops' tier, this far under calm.
+constexpr double kDropBelowTop = 0.6;
+constexpr double kCalmBelowTop = 8.0;
+constexpr double kBuildRiseDb = 0.8;  // a build's last two bars over its first two
+constexpr double kLowGapDb = 4.0;     // the low end's dip in a build's last bar
 // A hit is strong when it comes close to the loudest hits near it (within kNearSeconds) and
 // rises over what came just before it.
 constexpr double kNearSeconds = 2.0;
@@ -42,49 +44,108 @@ const char* SectionName(SectionKind kind) {
   return "?";
 }
 
+namespace {
+
+// A section is whole four-bar phrases: the music changes on phrase lines.
+constexpr size_t kPhraseBars = 4;
+
+struct Phrase {
+  size_t firstBar = 0, bars = 0;
+  double db = 0;        // mean of its bars' loudness
+  bool rises = false;   // its last bars louder than its first: the climb of a build
+  bool endsInGap = false;  // its last bar drops the low end, which comes back right after: a build's break
+};
+
+double MeanDb(const std::vector<Bar>& bars, size_t from, size_t to) {
+  double sum = 0;
+  for (size_t i = from; i < to; ++i) sum += bars[i].energyDb;
+  return to > from ? sum / static_cast<double>(to - from) : 0;
+}
+
+// The phrase lines are the ones, of the four bar lines a phrase may start on, where the
+// loudness steps most between neighbouring bars.
+size_t PhraseOffset(const std::vector<Bar>& bars, size_t firstFull) {
+  double best = -1;
+  size_t offset = 0;
+  for (size_t o = 0; o < kPhraseBars; ++o) {
+    double steps = 0;
+    for (size_t i = firstFull + o; i < bars.size(); i += kPhraseBars)
+      if (i > 0) steps += std::fabs(bars[i].energyDb - bars[i - 1].energyDb) + std::fabs(bars[i].lowDb - bars[i - 1].lowDb);
+    if (steps > best + 1e-9) best = steps, offset = o;
+  }
+  return firstFull + offset;
+}
+
+std::vector<Phrase> Phrases(const std::vector<Bar>& bars) {
+  // A first bar much shorter than the rest is the lead-in before the first bar line.
+  const size_t firstFull = bars.size() > 1 && bars[0].end - bars[0].start < 0.75 * (bars[1].end - bars[1].start) ? 1 : 0;
+  const size_t head = PhraseOffset(bars, firstFull);
+  std::vector<std::pair<size_t, size_t>> spans;
+  if (head > 0) spans.push_back({0, head});
+  for (size_t i = head; i < bars.size(); i += kPhraseBars) spans.push_back({i, std::min(kPhraseBars, bars.size() - i)});
+  std::vector<Phrase> out;
+  for (auto [first, n] : spans) {
+    Phrase p{first, n, MeanDb(bars, first, first + n)};
+    if (n >= 4) {
+      p.rises = MeanDb(bars, first + n - 2, first + n) - MeanDb(bars, first, first + 2) >= kBuildRiseDb;
+      const size_t last = first + n - 1;
+      double low = 0;
+      for (size_t i = first; i < last; ++i) low += bars[i].lowDb;
+      low /= static_cast<double>(n - 1);
+      p.endsInGap = last + 1 < bars.size() && bars[last].lowDb < low - kLowGapDb && bars[last + 1].lowDb > bars[last].lowDb + kLowGapDb;
+    }
+    out.push_back(p);
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<Section> FindSections(const std::vector<Bar>& bars) {
   std::vector<Section> out;
   if (bars.empty()) return out;
-  std::vector<double> e;
-  for (const auto& b : bars) e.push_back(b.energyDb);
-  std::vector<double> sorted = e;
-  std::sort(sorted.begin(), sorted.end());
-  double loud = sorted[static_cast<size_t>(0.9 * static_cast<double>(sorted.size() - 1))];
-  std::vector<SectionKind> kind(bars.size());
-  for (size_t i = 0; i < bars.size(); ++i)
-    kind[i] = e[i] >= loud - kDropBelowLoudest ? SectionKind::Drop
-              : e[i] < loud - kCalmBelowLoudest ? SectionKind::Calm
-                                                : SectionKind::Verse;
-  // Runs shorter than a section join the run before them (the first run joins the next).
-  auto runs = [&] {
-    std::vector<std::pair<size_t, size_t>> r;  // first, count
-    for (size_t i = 0; i < kind.size(); ++i)
-      if (r.empty() || kind[i] != kind[r.back().first]) r.push_back({i, 1});
-      else ++r.back().second;
-    return r;
-  };
-  for (bool changed = true; changed;) {
-    changed = false;
-    auto r = runs();
-    for (size_t k = 0; k < r.size() && r.size() > 1; ++k) {
-      if (r[k].second >= kMinSectionBars) continue;
-      SectionKind to = k > 0 ? kind[r[k - 1].first] : kind[r[k + 1].first];
-      for (size_t i = r[k].first; i < r[k].first + r[k].second; ++i) kind[i] = to;
-      changed = true;
-      break;
+  const std::vector<Phrase> phrases = Phrases(bars);
+  const size_t n = phrases.size();
+  // Levels against the song's own: its loud phrases set the top.
+  std::vector<double> levels;
+  for (const auto& p : phrases)
+    if (p.bars >= kPhraseBars || n == 1) levels.push_back(p.db);
+  if (levels.empty()) levels.push_back(phrases.front().db);
+  std::sort(levels.begin(), levels.end());
+  const double top = levels[static_cast<size_t>(0.9 * static_cast<double>(levels.size() - 1))];
+  std::vector<SectionKind> kind(n, SectionKind::Verse);
+  std::vector<bool> topTier(n);
+  for (size_t k = 0; k < n; ++k) {
+    topTier[k] = phrases[k].db >= top - kDropBelowTop;
+    if (phrases[k].db < top - kCalmBelowTop) kind[k] = SectionKind::Calm;
+  }
+  // A build climbs or breaks off right before the loudest part; a long one climbs over two
+  // phrases.
+  for (size_t k = n - 1; k-- > 0;) {
+    if (kind[k] == SectionKind::Calm || kind[k + 1] == SectionKind::Calm) continue;
+    const bool intoDrop = topTier[k + 1] && kind[k + 1] != SectionKind::Build;
+    const bool intoBuild = kind[k + 1] == SectionKind::Build && (k + 2 >= n || kind[k + 2] != SectionKind::Build);
+    if ((phrases[k].rises || phrases[k].endsInGap) && (intoDrop || (intoBuild && phrases[k].rises))) kind[k] = SectionKind::Build;
+  }
+  // Drops: the top tier, and what comes right after a build while it stays about as loud.
+  for (size_t k = 0; k < n; ++k) {
+    if (kind[k] != SectionKind::Verse) continue;
+    if (topTier[k]) kind[k] = SectionKind::Drop;
+    else if (k > 0 && kind[k - 1] == SectionKind::Build && phrases[k].db > phrases[k - 1].db) kind[k] = SectionKind::Drop;
+    else if (k > 0 && kind[k - 1] == SectionKind::Drop && phrases[k].db >= phrases[k - 1].db - kDropBelowTop) kind[k] = SectionKind::Drop;
+  }
+  // A short lead-in or tail takes its neighbour's kind.
+  for (size_t k = 0; k < n; ++k)
+    if (phrases[k].bars < kPhraseBars && n > 1) kind[k] = k == 0 ? kind[1] : kind[k - 1];
+  for (size_t k = 0; k < n; ++k) {
+    const Phrase& p = phrases[k];
+    if (!out.empty() && out.back().kind == kind[k]) {
+      out.back().bars += p.bars;
+      out.back().end = bars[p.firstBar + p.bars - 1].end;
+    } else {
+      out.push_back({kind[k], p.firstBar, p.bars, bars[p.firstBar].start, bars[p.firstBar + p.bars - 1].end});
     }
   }
-  // The bars that climb into a drop are its build: up to two bars right before it, when louder
-  // than the bar before them.
-  auto r = runs();
-  for (size_t k = 1; k < r.size(); ++k) {
-    if (kind[r[k].first] != SectionKind::Drop || kind[r[k - 1].first] == SectionKind::Drop) continue;
-    if (r[k - 1].second < kMinSectionBars + 2) continue;  // the section before keeps two bars at least
-    size_t b = r[k].first - 2;
-    if (e[b] > e[b - 1] || e[b + 1] > e[b - 1]) kind[b] = kind[b + 1] = SectionKind::Build;
-  }
-  for (auto [first, count] : runs())
-    out.push_back({kind[first], first, count, bars[first].start, bars[first + count - 1].end});
   return out;
 }
 

@@ -322,9 +322,22 @@ MusicAnalysis Analyse(const songsynth::StereoPcm& pcm, const OnsetParams& params
     double end = i + 4 < a.beats.size() ? a.beats[i + 4] : a.length;
     a.bars.push_back({a.beats[i], std::min(end, a.length), 0});
   }
+  // The low end through two one-pole filters in one pass, summed per bar as it goes.
+  const float kLow = static_cast<float>(1 - std::exp(-2 * M_PI * 150 / sr));
+  float low1 = 0, low2 = 0;
+  size_t at = 0;
   size_t k = 0;
   for (auto& bar : a.bars) {
     bar.energyDb = Db(Power(mono, sr, bar.start, bar.end));
+    const size_t end = std::min(mono.size(), static_cast<size_t>(std::max(0.0, bar.end * sr)));
+    double lowSum = 0;
+    const size_t from = at;
+    for (; at < end; ++at) {
+      low1 += kLow * (mono[at] - low1);
+      low2 += kLow * (low1 - low2);
+      lowSum += static_cast<double>(low2) * low2;
+    }
+    bar.lowDb = Db(at > from ? lowSum / static_cast<double>(at - from) : 0);
     while (k < a.onsets.size() && a.onsets[k].time < bar.end) {
       if (a.onsets[k].time >= bar.start) ++bar.onsets;
       ++k;

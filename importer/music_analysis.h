@@ -21,6 +21,7 @@ struct Bar {
   double start, end;  // seconds
   double energyDb;    // mean power over the bar
   int onsets = 0;     // onsets inside the bar
+  double lowDb = 0;   // mean power of the low end (kick and bass), under about 150 Hz
 };
 
 struct MusicAnalysis {

@@ -2,7 +2,7 @@
 // Settings come from the environment — TH, MI, MG, SIL, METH (OnsetParams) and BBL, BMR, OBL, OMR,
 // BR, GS, GD, GA (TileRules) — and each song prints its F, precision and recall, then per
 // sixteenth of the bar the hits found / missed / placed where the composer put none (V=1 lists
-// every miss).
+// every miss; SECTIONS=1 adds the found sections against the composed ones, bar by bar).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "importer/level_maker.h"
 #include "importer/music_analysis.h"
 #include "tests/importer/onset_score.h"
+#include "tests/importer/section_score.h"
 #include "tests/importer/shipped_songs.h"
 
 namespace {
@@ -70,6 +71,21 @@ TEST(ImportTuning, ScoresEveryShippedSongWithTheSettingsOfTheEnvironment) {
     for (int p = 0; p < 16; ++p)
       if (hit[p] + missed[p] + extra[p]) std::printf("%d:%d/%d/%d ", p, hit[p], missed[p], extra[p]);
     std::printf("\n");
+    if (std::getenv("SECTIONS")) {
+      auto truth = tt::test::ComposedSections(s.name);
+      auto found = importer::FindSections(a.bars);
+      std::printf("  %s\n", tt::test::Describe(tt::test::ScoreSections(truth, found, 240 / s.bpm, importer::DemoExcerpt(a, found).from)).c_str());
+      for (const auto& b : a.bars) {
+        const double mid = (b.start + b.end) / 2;
+        const char* want = "-";
+        for (const auto& t : truth)
+          if (mid >= t.start && mid < t.end) want = songsynth::SectionName(t.kind);
+        const char* got = "-";
+        for (const auto& f : found)
+          if (mid >= f.start && mid < f.end) got = importer::SectionName(f.kind);
+        std::printf("  %6.1f %-6s %-6s E %6.1f L %6.1f n %2d\n", b.start, want, got, b.energyDb, b.lowDb, b.onsets);
+      }
+    }
     sum += score.f, worst = std::min(worst, score.f), ++songs, meeting += score.f >= 0.9;
   }
   ASSERT_GT(songs, 0);

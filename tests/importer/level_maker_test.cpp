@@ -190,34 +190,54 @@ TEST(TileCandidates, AHatOverAHeldChordIsNoHitAKickOrASnareIs) {
   EXPECT_EQ(hatsStrong, 0);
 }
 
-std::vector<importer::Bar> Bars(const std::vector<double>& db) {
+// Two-second bars from (loudness, low end) pairs.
+std::vector<importer::Bar> Bars(const std::vector<std::pair<double, double>>& db) {
   std::vector<importer::Bar> bars;
-  for (size_t i = 0; i < db.size(); ++i) bars.push_back({2.0 * i, 2.0 * (i + 1), db[i]});
+  for (size_t i = 0; i < db.size(); ++i) bars.push_back({2.0 * i, 2.0 * (i + 1), db[i].first, 0, db[i].second});
   return bars;
 }
 
-TEST(FindSections, LoudnessGivesCalmVerseBuildDropAndShortBlipsJoinTheirNeighbours) {
+std::vector<std::pair<double, double>> Repeat(int bars, double db, double low) { return std::vector<std::pair<double, double>>(bars, {db, low}); }
+
+std::vector<std::pair<double, double>> Join(std::initializer_list<std::vector<std::pair<double, double>>> parts) {
+  std::vector<std::pair<double, double>> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+TEST(FindSections, DropsAreTheLoudestPhrasesAfterABuildNotALoudVerse) {
+  using K = SectionKind;
+  // A build climbs and drops its low end in its last bar, right before the drop.
+  const std::vector<std::pair<double, double>> build = {{-20, -23}, {-19, -23}, {-17, -22}, {-16.5, -30}};
   struct Case {
-    std::vector<double> db;
-    std::vector<std::pair<SectionKind, size_t>> want;  // kind, bars
+    const char* what;
+    std::vector<std::pair<double, double>> bars;
+    std::vector<std::pair<K, size_t>> want;  // kind, bars
   };
   const std::vector<Case> cases = {
-      // calm intro, verse, a two-bar climb, drop, calm outro
-      {{-30, -30, -30, -30, -20, -20, -20, -20, -18, -16, -12, -12, -12, -12, -30, -30},
-       {{SectionKind::Calm, 4}, {SectionKind::Verse, 4}, {SectionKind::Build, 2}, {SectionKind::Drop, 4}, {SectionKind::Calm, 2}}},
-      // a one-bar dip inside a drop stays drop; a one-bar peak inside a verse stays verse
-      {{-20, -20, -20, -12, -20, -20, -12, -12, -17, -12, -12, -12},
-       {{SectionKind::Verse, 6}, {SectionKind::Drop, 6}}},
-      // a flat song is one drop
-      {{-12, -12, -12, -12, -12}, {{SectionKind::Drop, 5}}},
+      {"intro, loud verse, build, drop, outro",
+       Join({Repeat(4, -30, -35), Repeat(8, -18, -21), build, Repeat(8, -16, -20), Repeat(4, -30, -35)}),
+       {{K::Calm, 4}, {K::Verse, 8}, {K::Build, 4}, {K::Drop, 8}, {K::Calm, 4}}},
+      // Without a build the drop is the top tier: a verse 1.5 dB under it stays a verse.
+      {"verse, break, drop without a build",
+       Join({Repeat(8, -17.5, -21), Repeat(4, -21, -27), Repeat(8, -16, -19.5), Repeat(4, -17.5, -21)}),
+       {{K::Verse, 12}, {K::Drop, 8}, {K::Verse, 4}}},
+      // A drop that eases off a little after its build stays one drop.
+      {"drop easing off after its build",
+       Join({Repeat(8, -18, -21), build, Repeat(4, -16, -20), Repeat(4, -16.4, -20.2), Repeat(8, -22, -27)}),
+       {{K::Verse, 8}, {K::Build, 4}, {K::Drop, 8}, {K::Verse, 8}}},
+      // Sections one bar after the first bar line keep their phrase lines; the odd bar joins.
+      {"a pickup bar", Join({Repeat(1, -30, -35), Repeat(8, -18, -21), build, Repeat(8, -16, -20)}),
+       {{K::Verse, 9}, {K::Build, 4}, {K::Drop, 8}}},
+      {"a flat song is one drop", Repeat(5, -12, -15), {{K::Drop, 5}}},
   };
-  for (size_t k = 0; k < cases.size(); ++k) {
-    auto sections = importer::FindSections(Bars(cases[k].db));
-    ASSERT_EQ(sections.size(), cases[k].want.size()) << "case " << k;
+  for (const auto& c : cases) {
+    auto sections = importer::FindSections(Bars(c.bars));
+    ASSERT_EQ(sections.size(), c.want.size()) << c.what;
     size_t bar = 0;
     for (size_t i = 0; i < sections.size(); ++i) {
-      EXPECT_EQ(sections[i].kind, cases[k].want[i].first) << "case " << k << " section " << i;
-      EXPECT_EQ(sections[i].bars, cases[k].want[i].second) << "case " << k << " section " << i;
+      EXPECT_EQ(sections[i].kind, c.want[i].first) << c.what << ", section " << i;
+      EXPECT_EQ(sections[i].bars, c.want[i].second) << c.what << ", section " << i;
       EXPECT_EQ(sections[i].firstBar, bar);
       EXPECT_DOUBLE_EQ(sections[i].start, 2.0 * bar);
       bar += sections[i].bars;
