@@ -12,8 +12,8 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr std::array<const char*, static_cast<size_t>(MeshId::Count)> kNames = {
-    "box", "rounded_box", "sphere", "cylinder", "cone", "quad", "", "", "", "", "", ""};
-// Segments around the round meshes; the coarse ones have half as many, the tiny ones a quarter.
+    "box", "rounded_box", "sphere", "cylinder", "cone", "quad", "", "", "", ""};
+// Segments around the round meshes; the coarse ones have half as many, the tiny one a quarter.
 constexpr int kSegments = 24, kRings = 16;
 
 int SegmentsOf(MeshId id) {
@@ -24,9 +24,7 @@ int SegmentsOf(MeshId id) {
     case MeshId::CoarseSphere:
     case MeshId::CoarseCylinder:
     case MeshId::CoarseCone: return kSegments / 2;
-    case MeshId::TinySphere:
-    case MeshId::TinyCylinder:
-    case MeshId::TinyCone: return kSegments / 4;
+    case MeshId::TinyCylinder: return kSegments / 4;
     default: return 0;
   }
 }
@@ -184,9 +182,7 @@ const MeshData& MeshLibrary::Get(MeshId id) {
       Sphere(kSegments / 2, kRings / 2),
       Lathe(-1, 1, 0.5f, kSegments / 2),
       Lathe(-0.5f, 0.5f, 0, kSegments / 2),
-      Sphere(kSegments / 4, kRings / 4),
-      Lathe(-1, 1, 0.5f, kSegments / 4),
-      Lathe(-0.5f, 0.5f, 0, kSegments / 4)};
+      Lathe(-1, 1, 0.5f, kSegments / 4)};
   return meshes[static_cast<size_t>(id < MeshId::Count ? id : MeshId::Box)];
 }
 
@@ -195,9 +191,9 @@ MeshId MeshLibrary::Coarser(MeshId id) {
     case MeshId::Sphere: return MeshId::CoarseSphere;
     case MeshId::Cylinder: return MeshId::CoarseCylinder;
     case MeshId::Cone: return MeshId::CoarseCone;
-    case MeshId::CoarseSphere: return MeshId::TinySphere;
+    // Only posts and trunks come in numbers at that size: a tiny sphere or cone would cost a
+    // draw call more than it saves.
     case MeshId::CoarseCylinder: return MeshId::TinyCylinder;
-    case MeshId::CoarseCone: return MeshId::TinyCone;
     default: return id;
   }
 }

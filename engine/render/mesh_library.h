@@ -12,12 +12,11 @@ namespace engine {
 
 // "box" 1×1×1; "rounded_box" the same with rounded edges; "sphere" diameter 1; "cylinder"
 // diameter 1, height 2; "cone" diameter 1, height 1, apex up; "quad" 1×1 in the xy plane, facing -z.
-// The coarse ones are the round meshes with half the segments and the tiny ones with a quarter (no
-// name: the renderer picks them).
+// The coarse ones are the round meshes with half the segments, the tiny cylinder one with a quarter
+// (no name: the renderer picks them).
 enum class MeshId : uint8_t {
   Box, RoundedBox, Sphere, Cylinder, Cone, Quad,
-  CoarseSphere, CoarseCylinder, CoarseCone,
-  TinySphere, TinyCylinder, TinyCone,
+  CoarseSphere, CoarseCylinder, CoarseCone, TinyCylinder,
   Count
 };
 

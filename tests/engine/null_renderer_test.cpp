@@ -57,7 +57,7 @@ TEST(WorldRenderer, BatchesRenderersByMeshAndBlendAndSkipsWhatCannotBeSeen) {
 
 // Round meshes far enough away are drawn with fewer segments: 540x1080 at 60 degrees makes about
 // 935 pixels per unit at depth 1, so a unit sphere's outline would move by 0.4 px at depth ~40
-// with half the segments, and at depth ~157 with a quarter.
+// with half the segments; a thin cylinder drops to a quarter of them further on.
 TEST(WorldRenderer, RoundMeshesSmallOnScreenUseACoarserMesh) {
   struct Case {
     const char* mesh;
@@ -67,13 +67,11 @@ TEST(WorldRenderer, RoundMeshesSmallOnScreenUseACoarserMesh) {
   } cases[] = {
       {"sphere", glm::vec3(1), 20, MeshId::Sphere},
       {"sphere", glm::vec3(1), 60, MeshId::CoarseSphere},
-      {"sphere", glm::vec3(0.4f), 80, MeshId::TinySphere},
       {"sphere", {0.2f, 3, 0.2f}, 60, MeshId::Sphere},  // tall: its outline is judged by its largest axis
       {"cylinder", {0.2f, 3, 0.2f}, 20, MeshId::CoarseCylinder},  // thin: only its round section counts
       {"cylinder", {0.2f, 3, 0.2f}, 40, MeshId::TinyCylinder},
       {"cone", glm::vec3(1), 20, MeshId::Cone},
       {"cone", glm::vec3(1), 60, MeshId::CoarseCone},
-      {"cone", glm::vec3(0.4f), 80, MeshId::TinyCone},
       {"box", glm::vec3(1), 60, MeshId::Box},
   };
   for (const auto& c : cases) {
