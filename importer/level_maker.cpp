@@ -365,6 +365,11 @@ songsynth::OnsetLevel MakeLevel(const MusicAnalysis& a, const std::vector<Sectio
     }
     if (s.kind == SectionKind::Drop) {
       double from = std::max(s.start, first), to = std::min(s.end, last);
+      // A drop's first hit may come a few milliseconds before its bar line: the highlight
+      // starts with it, so its drop tile is lit.
+      const int head = tileFrom(from, std::min(a.bars[s.firstBar].end, to));
+      if (head >= 0 && taken[static_cast<size_t>(head)] < from && taken[static_cast<size_t>(head)] >= first - kSameTime)
+        from = taken[static_cast<size_t>(head)];
       if (to - from >= barSeconds * 0.99) {
         level.highlights.push_back({from - x.from, to - from});
         // The head of every four-bar phrase of the drop is a drop tile.
