@@ -256,6 +256,26 @@ TEST(FindSections, DropsAreTheLoudestPhrasesAfterABuildNotALoudVerse) {
   }
 }
 
+TEST(MakeLevel, ADropHitJustBeforeItsBarLineIsTheLitDropTile) {
+  // Hits on every beat; the drop's first hit comes 5 ms before its bar line at 16 s.
+  std::vector<std::pair<double, double>> hits;
+  for (int i = 1; i < 48; ++i) hits.push_back({i * 0.5 - (i == 32 ? 0.005 : 0), -10});
+  auto a = Steady(0.5, 12, hits);
+  const std::vector<importer::Section> sections = {{SectionKind::Verse, 0, 8, 0, 16}, {SectionKind::Drop, 8, 4, 16, 24}};
+  auto level = importer::MakeLevel(a, sections, {0, 24, 0.5, 23}, "t", "a");
+  ASSERT_EQ(level.highlights.size(), 1u);
+  const auto& lit = level.highlights.front();
+  int drops = 0;
+  for (const auto& t : level.tiles) {
+    if (!t.dropBeat) continue;
+    ++drops;
+    EXPECT_GE(t.time, lit.start - 1e-6);
+    EXPECT_LE(t.time, lit.start + lit.length + 1e-6);
+  }
+  EXPECT_EQ(drops, 1);
+  EXPECT_NEAR(lit.start, 15.995, 1e-6);
+}
+
 TEST(TempoFromBeats, TheLineThroughTheSteadiestStretchNotTheFrameSteps) {
   std::mt19937 rng(3);
   std::uniform_real_distribution<double> jitter(-0.006, 0.006);  // a tracker's frame steps
