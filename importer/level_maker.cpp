@@ -15,8 +15,10 @@ constexpr double kSameTime = 0.001;
 // dB against the song's loud phrases: this close to them is the drops' tier, this far under calm.
 constexpr double kDropBelowTop = 0.6;
 constexpr double kCalmBelowTop = 8.0;
-constexpr double kBuildRiseDb = 0.8;  // a build's last two bars over its first two
+constexpr double kBuildRiseDb = 0.8;  // a build's last two bars over its first two...
+constexpr double kLongBuildRiseDb = 0.5;  // ...and in the first half of a build two phrases long
 constexpr double kLowGapDb = 4.0;     // the low end's dip in a build's last bar
+constexpr double kMaxStepDb = 10.0;   // the most one bar-to-bar step counts for the phrase lines
 // A hit is strong when it comes close to the loudest hits near it (within kNearSeconds) and
 // rises over what came just before it.
 constexpr double kNearSeconds = 2.0;
@@ -52,7 +54,7 @@ constexpr size_t kPhraseBars = 4;
 struct Phrase {
   size_t firstBar = 0, bars = 0;
   double db = 0;        // mean of its bars' loudness
-  bool rises = false;   // its last bars louder than its first: the climb of a build
+  double rise = 0;      // dB its last two bars are louder than its first two: a build climbs
   bool endsInGap = false;  // its last bar drops the low end, which comes back right after: a build's break
 };
 
@@ -69,8 +71,11 @@ size_t PhraseOffset(const std::vector<Bar>& bars, size_t firstFull) {
   size_t offset = 0;
   for (size_t o = 0; o < kPhraseBars; ++o) {
     double steps = 0;
+    // From the first full bar on, and capped, so the step out of silence at the start does not
+    // outweigh the rest.
     for (size_t i = firstFull + o; i < bars.size(); i += kPhraseBars)
-      if (i > 0) steps += std::fabs(bars[i].energyDb - bars[i - 1].energyDb) + std::fabs(bars[i].lowDb - bars[i - 1].lowDb);
+      if (i > firstFull)
+        steps += std::min(kMaxStepDb, std::fabs(bars[i].energyDb - bars[i - 1].energyDb) + std::fabs(bars[i].lowDb - bars[i - 1].lowDb));
     if (steps > best + 1e-9) best = steps, offset = o;
   }
   return firstFull + offset;
@@ -87,7 +92,7 @@ std::vector<Phrase> Phrases(const std::vector<Bar>& bars) {
   for (auto [first, n] : spans) {
     Phrase p{first, n, MeanDb(bars, first, first + n)};
     if (n >= 4) {
-      p.rises = MeanDb(bars, first + n - 2, first + n) - MeanDb(bars, first, first + 2) >= kBuildRiseDb;
+      p.rise = MeanDb(bars, first + n - 2, first + n) - MeanDb(bars, first, first + 2);
       const size_t last = first + n - 1;
       double low = 0;
       for (size_t i = first; i < last; ++i) low += bars[i].lowDb;
@@ -125,7 +130,8 @@ std::vector<Section> FindSections(const std::vector<Bar>& bars) {
     if (kind[k] == SectionKind::Calm || kind[k + 1] == SectionKind::Calm) continue;
     const bool intoDrop = topTier[k + 1] && kind[k + 1] != SectionKind::Build;
     const bool intoBuild = kind[k + 1] == SectionKind::Build && (k + 2 >= n || kind[k + 2] != SectionKind::Build);
-    if ((phrases[k].rises || phrases[k].endsInGap) && (intoDrop || (intoBuild && phrases[k].rises))) kind[k] = SectionKind::Build;
+    const double rise = phrases[k].rise;
+    if ((intoDrop && (rise >= kBuildRiseDb || phrases[k].endsInGap)) || (intoBuild && rise >= kLongBuildRiseDb)) kind[k] = SectionKind::Build;
   }
   // Drops: the top tier, and what comes right after a build while it stays about as loud.
   for (size_t k = 0; k < n; ++k) {
@@ -359,6 +365,11 @@ songsynth::OnsetLevel MakeLevel(const MusicAnalysis& a, const std::vector<Sectio
     }
     if (s.kind == SectionKind::Drop) {
       double from = std::max(s.start, first), to = std::min(s.end, last);
+      // A drop's first hit may come a few milliseconds before its bar line: the highlight
+      // starts with it, so its drop tile is lit.
+      const int head = tileFrom(from, std::min(a.bars[s.firstBar].end, to));
+      if (head >= 0 && taken[static_cast<size_t>(head)] < from && taken[static_cast<size_t>(head)] >= first - kSameTime)
+        from = taken[static_cast<size_t>(head)];
       if (to - from >= barSeconds * 0.99) {
         level.highlights.push_back({from - x.from, to - from});
         // The head of every four-bar phrase of the drop is a drop tile.

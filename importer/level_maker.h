@@ -20,8 +20,9 @@ struct Section {
   double start = 0, end = 0;      // seconds
 };
 
-// Sections from the loudness of the bars: the loudest bars are drops, the quietest calm, the bars
-// that climb into a drop its build, the rest verses. Every section is at least two bars long.
+// Sections on four-bar phrase lines, judged against the song's own loud phrases: a phrase that
+// climbs, or drops its low end in its last bar, right before the loudest part is a build; the
+// loudest tier and what follows a build are drops; far under them is calm, the rest verses.
 std::vector<Section> FindSections(const std::vector<Bar>& bars);
 
 struct TileCandidate {

@@ -41,8 +41,9 @@ TEST(ImportQuality, TilesFollowTheComposedHitsOfEveryShippedSong) {
                 score.medianError * 1000, tempoError * 100, found.size(), tt::test::Describe(parts).c_str());
     sumDropShare += parts.dropBarsCalledDrop;
     EXPECT_EQ(parts.dropStartsFound, parts.dropStarts) << s.name << ": a drop start more than a bar from a found one";
-    EXPECT_GE(parts.dropBarsCalledDrop, 0.45) << s.name;
+    EXPECT_GE(parts.dropBarsCalledDrop, 0.9) << s.name;
     EXPECT_LE(parts.otherBarsCalledDrop, 0.05) << s.name;
+    EXPECT_GE(parts.buildBarsCalledBuild, 0.75) << s.name;
     EXPECT_GT(parts.demoLead, 0) << s.name << ": the demo starts after the first drop";
     EXPECT_LE(parts.demoLead, 16) << s.name << ": the demo starts long before the first drop";
     worstF = std::min(worstF, score.f);
@@ -57,7 +58,7 @@ TEST(ImportQuality, TilesFollowTheComposedHitsOfEveryShippedSong) {
               worstMedian * 1000, worstTempo * 100);
   EXPECT_GE(sumF / static_cast<double>(songs.size()), 0.94);
   std::printf("mean share of the drops found as drops %.2f\n", sumDropShare / static_cast<double>(songs.size()));
-  EXPECT_GE(sumDropShare / static_cast<double>(songs.size()), 0.75);
+  EXPECT_GE(sumDropShare / static_cast<double>(songs.size()), 0.95);
 }
 
 }  // namespace

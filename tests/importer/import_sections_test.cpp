@@ -27,6 +27,7 @@ TEST(ImportSections, AnUnseenSongHasItsDropsFoundAndItsDemoCutBeforeTheFirst) {
   EXPECT_EQ(score.dropStartsFound, score.dropStarts);
   EXPECT_GE(score.dropBarsCalledDrop, 0.8);
   EXPECT_LE(score.otherBarsCalledDrop, 0.1);
+  EXPECT_GE(score.buildBarsCalledBuild, 0.75);  // its first build is two phrases long
   // A few bars of lead-in, on a bar line, then 30-40 s.
   EXPECT_GT(score.demoLead, 0.5 * bar);
   EXPECT_LE(score.demoLead, 4 * bar + 0.1);

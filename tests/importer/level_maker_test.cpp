@@ -213,6 +213,7 @@ TEST(FindSections, DropsAreTheLoudestPhrasesAfterABuildNotALoudVerse) {
     const char* what;
     std::vector<std::pair<double, double>> bars;
     std::vector<std::pair<K, size_t>> want;  // kind, bars
+    double leadIn = 0;  // seconds of a first bar shorter than the rest
   };
   const std::vector<Case> cases = {
       {"intro, loud verse, build, drop, outro",
@@ -226,20 +227,30 @@ TEST(FindSections, DropsAreTheLoudestPhrasesAfterABuildNotALoudVerse) {
       {"drop easing off after its build",
        Join({Repeat(8, -18, -21), build, Repeat(4, -16, -20), Repeat(4, -16.4, -20.2), Repeat(8, -22, -27)}),
        {{K::Verse, 8}, {K::Build, 4}, {K::Drop, 8}, {K::Verse, 8}}},
+      // A build two phrases long climbs in both.
+      {"a long build", Join({Repeat(8, -18, -21), {{-20, -24}, {-19.8, -24}, {-19.4, -23.5}, {-19.2, -23.5}}, build, Repeat(8, -16, -20)}),
+       {{K::Verse, 8}, {K::Build, 8}, {K::Drop, 8}}},
       // Sections one bar after the first bar line keep their phrase lines; the odd bar joins.
       {"a pickup bar", Join({Repeat(1, -30, -35), Repeat(8, -18, -21), build, Repeat(8, -16, -20)}),
        {{K::Verse, 9}, {K::Build, 4}, {K::Drop, 8}}},
       {"a flat song is one drop", Repeat(5, -12, -15), {{K::Drop, 5}}},
+      // A short first bar rising out of silence: its big step is no phrase line.
+      {"a lead-in out of silence", Join({Repeat(1, -45, -70), Repeat(3, -25, -28), Repeat(8, -18, -21), build, Repeat(8, -16, -20)}),
+       {{K::Calm, 4}, {K::Verse, 8}, {K::Build, 4}, {K::Drop, 8}}, 1.5},
   };
   for (const auto& c : cases) {
-    auto sections = importer::FindSections(Bars(c.bars));
+    auto bars = Bars(c.bars);
+    if (c.leadIn > 0) {
+      for (auto& b : bars) b.start = std::max(0.0, b.start - 2 + c.leadIn), b.end -= 2 - c.leadIn;
+    }
+    auto sections = importer::FindSections(bars);
     ASSERT_EQ(sections.size(), c.want.size()) << c.what;
     size_t bar = 0;
     for (size_t i = 0; i < sections.size(); ++i) {
       EXPECT_EQ(sections[i].kind, c.want[i].first) << c.what << ", section " << i;
       EXPECT_EQ(sections[i].bars, c.want[i].second) << c.what << ", section " << i;
       EXPECT_EQ(sections[i].firstBar, bar);
-      EXPECT_DOUBLE_EQ(sections[i].start, 2.0 * bar);
+      EXPECT_DOUBLE_EQ(sections[i].start, bars[bar].start);
       bar += sections[i].bars;
     }
   }

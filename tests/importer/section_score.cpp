@@ -35,6 +35,14 @@ SectionScore ScoreSections(const std::vector<songsynth::Section>& truth, const s
     dropAsDrop += inDrops;
     otherAsDrop += std::max(0.0, std::min(f.end, end) - f.start - inDrops);
   }
+  double buildTime = 0, buildAsBuild = 0;
+  for (const auto& t : truth) {
+    if (t.kind != songsynth::SectionKind::Build) continue;
+    buildTime += t.end - t.start;
+    for (const auto& f : found)
+      if (f.kind == importer::SectionKind::Build) buildAsBuild += std::max(0.0, std::min(f.end, t.end) - std::max(f.start, t.start));
+  }
+  s.buildBarsCalledBuild = buildTime > 0 ? buildAsBuild / buildTime : 0;
   s.dropBarsCalledDrop = dropTime > 0 ? dropAsDrop / dropTime : 0;
   s.otherBarsCalledDrop = otherTime > 0 ? otherAsDrop / otherTime : 0;
   s.demoLead = firstDrop - demoFrom;
@@ -51,9 +59,9 @@ std::vector<songsynth::Section> ComposedSections(const std::string& songId) {
 }
 
 std::string Describe(const SectionScore& s) {
-  char line[160];
-  std::snprintf(line, sizeof line, "drops %d/%d, drop time as drop %.2f, other time as drop %.2f, demo %.1f s before the first drop",
-                s.dropStartsFound, s.dropStarts, s.dropBarsCalledDrop, s.otherBarsCalledDrop, s.demoLead);
+  char line[200];
+  std::snprintf(line, sizeof line, "drops %d/%d, drop time as drop %.2f, other time as drop %.2f, build time as build %.2f, demo %.1f s before the first drop",
+                s.dropStartsFound, s.dropStarts, s.dropBarsCalledDrop, s.otherBarsCalledDrop, s.buildBarsCalledBuild, s.demoLead);
   return line;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // How well found sections match a composed song's own: whether each true drop start has a found
 // drop start within a bar, how many of the true drop bars are called drop (and how many bars
-// called drop are not), and where the demo starts against the first true drop.
+// called drop are not), how many of the build bars are called build, and where the demo starts against the first true drop.
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@ struct SectionScore {
   int dropStarts = 0, dropStartsFound = 0;
   double dropBarsCalledDrop = 0;   // share of the true drop time labelled drop
   double otherBarsCalledDrop = 0;  // share of the rest labelled drop
+  double buildBarsCalledBuild = 0;  // share of the true build time labelled build
   double demoLead = 0;             // seconds from the demo's start to the first true drop
 };
 
