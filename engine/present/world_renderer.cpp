@@ -23,10 +23,9 @@ namespace engine {
 
 namespace {
 
-// Batch key: blending first (opaque before blended), then lighting, mesh and texture.
-uint64_t Key(BlendMode blend, bool lit, MeshId mesh, TextureId texture) {
-  return static_cast<uint64_t>(blend) << 40 | static_cast<uint64_t>(lit) << 32 | static_cast<uint64_t>(mesh) << 16 |
-         texture;
+// Batch key: blending first (opaque before blended), then mesh and texture.
+uint64_t Key(BlendMode blend, MeshId mesh, TextureId texture) {
+  return static_cast<uint64_t>(blend) << 40 | static_cast<uint64_t>(mesh) << 16 | texture;
 }
 BlendMode KeyBlend(uint64_t key) { return static_cast<BlendMode>(key >> 40 & 0xff); }
 
@@ -132,12 +131,12 @@ void WorldRenderer::WarmUp() {
   frame.height = std::max(size.y, 1);
   // One speck in the middle of an identity view: drawn, so the driver validates the state, but
   // too small to see, and the next frame clears it anyway.
-  const InstanceData speck{glm::scale(glm::mat4(1), glm::vec3(1e-3f)), glm::vec4(1, 1, 1, 0.5f), glm::vec4(0, 0, 1, 1)};
+  const InstanceData speck{glm::scale(glm::mat4(1), glm::vec3(1e-3f)), glm::vec4(1, 1, 1, 0.5f), glm::vec4(0, 0, 1, 1), 1};
   const auto texturesKnown = static_cast<TextureId>(_textures.size());
   for (const MeshId mesh : {MeshId::Box, MeshId::Quad})  // culled, and seen from both sides
     for (const BlendMode blend : {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive})
       for (TextureId texture = 0; texture < texturesKnown; ++texture) {
-        frame.batches.push_back({mesh, texture, blend, true, static_cast<uint32_t>(frame.instances.size()), 1});
+        frame.batches.push_back({mesh, texture, blend, static_cast<uint32_t>(frame.instances.size()), 1});
         frame.instances.push_back(speck);
       }
   const glm::vec2 centre(frame.width / 2.0f, frame.height / 2.0f);
@@ -283,15 +282,16 @@ void WorldRenderer::CollectCamera(const Camera& camera, float aspect) {
       texture = TextureRegistry::kStripes;
     glm::vec2 tiling(1);
     if (mat->HasVector("_Tiling")) tiling = glm::vec2(mat->GetVector("_Tiling"));
-    const InstanceData data{model, ToVec(mat->color), glm::vec4(mat->scrollOffset, tiling)};
-    Stage(Key(blend, !Contains(mat->shader, "Unlit"), drawn, texture), m->sortingOrder, distance, data, m);
+    const InstanceData data{model, ToVec(mat->color), glm::vec4(mat->scrollOffset, tiling),
+                            Contains(mat->shader, "Unlit") ? 0.0f : 1.0f};
+    Stage(Key(blend, drawn, texture), m->sortingOrder, distance, data, m);
   }
   for (const SpriteRenderer* s : _sprites) {
     if (!seen(s)) continue;
     const glm::mat4 model = s->transform()->localToWorldMatrix();
     const glm::vec3 centre(model[3]);
     const InstanceData data{model, ToVec(s->color), glm::vec4(0, 0, 1, 1)};
-    Stage(Key(BlendMode::Alpha, false, MeshId::Quad, _textures.Find(s->sprite)), s->sortingOrder,
+    Stage(Key(BlendMode::Alpha, MeshId::Quad, _textures.Find(s->sprite)), s->sortingOrder,
           glm::distance(centre, pass.position), data, s);
   }
   // Particles face the camera; one system is one item, so it stays one run of instances.
@@ -299,7 +299,7 @@ void WorldRenderer::CollectCamera(const Camera& camera, float aspect) {
   for (ParticleSystem* ps : _particles) {
     if (!seen(ps) || ps->particleCount() == 0) continue;
     const BlendMode blend = ps->renderer.blend == ParticleBlend::Additive ? BlendMode::Additive : BlendMode::Alpha;
-    const uint64_t key = Key(blend, false, MeshId::Quad, _textures.Find(ps->renderer.texture));
+    const uint64_t key = Key(blend, MeshId::Quad, _textures.Find(ps->renderer.texture));
     const auto first = static_cast<uint32_t>(_staged.size());
     ps->ForEachParticle([&](const Particle& p) {
       const auto [c, size] = ps->LookOf(p);
@@ -339,7 +339,7 @@ void WorldRenderer::CollectCamera(const Camera& camera, float aspect) {
       }
       lastKey = item.key;
       _frame.batches.push_back({static_cast<MeshId>(item.key >> 16 & 0xff), static_cast<TextureId>(item.key & 0xffff),
-                                KeyBlend(item.key), (item.key >> 32 & 1) != 0, at, item.count});
+                                KeyBlend(item.key), at, item.count});
     }
   }
   pass.batchCount = static_cast<uint32_t>(_frame.batches.size()) - pass.firstBatch;

@@ -2,9 +2,9 @@
 // The GLES3 backend's shader sources, all in one place.
 namespace engine::shaders {
 
-// Instanced world meshes: per-instance model matrix, colour and texture transform. Lighting is a
-// directional light with hemisphere ambient; fog fades into the camera's background colour
-// (additive blends fade to nothing instead).
+// Instanced world meshes: per-instance model matrix, colour, texture transform and whether it is
+// lit. Lighting is a directional light with hemisphere ambient; fog fades into the camera's
+// background colour (additive blends fade to nothing instead).
 inline constexpr const char* kWorldVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 aPosition;
@@ -16,11 +16,13 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUv;
+layout(location = 9) in float iLit;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vLit;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -30,6 +32,7 @@ void main() {
   vWorld = world.xyz;
   vUv = aUv * iUv.zw + iUv.xy;
   vColor = iColor;
+  vLit = iLit;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -40,8 +43,8 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+flat in float vLit;
 uniform sampler2D uTexture;
-uniform float uLit;
 uniform float uAdditive;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -54,7 +57,7 @@ out vec4 fragColor;
 void main() {
   vec4 base = vColor * texture(uTexture, vUv);
   vec3 color = base.rgb;
-  if (uLit > 0.5) {
+  if (vLit > 0.5) {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);

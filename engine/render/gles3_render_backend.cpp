@@ -96,7 +96,6 @@ bool Gles3RenderBackend::Init(std::string& error) {
   const auto at = [](const Program& p, const char* name) { return gl::GetUniformLocation(p.id, name); };
   _world.viewProjection = at(_world, "uViewProjection");
   _world.texture = at(_world, "uTexture");
-  _world.lit = at(_world, "uLit");
   _world.additive = at(_world, "uAdditive");
   _world.lightDirection = at(_world, "uLightDirection");
   _world.lightColor = at(_world, "uLightColor");
@@ -129,7 +128,7 @@ bool Gles3RenderBackend::Init(std::string& error) {
     gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
-    for (GLuint loc = 3; loc <= 8; ++loc) {
+    for (GLuint loc = 3; loc <= 9; ++loc) {
       gl::EnableVertexAttribArray(loc);
       gl::VertexAttribDivisor(loc, 1);
     }
@@ -289,7 +288,6 @@ DrawCounts Gles3RenderBackend::Draw(const RenderFrame& frame, const TextureRegis
         gl::Disable(GL_CULL_FACE);
       else
         gl::Enable(GL_CULL_FACE);
-      gl::Uniform1f(_world.lit, b.lit ? 1.0f : 0.0f);
       gl::Uniform1f(_world.additive, b.blend == BlendMode::Additive ? 1.0f : 0.0f);
       gl::BindTexture(GL_TEXTURE_2D, Texture(b.texture, textures));
       const Mesh& m = _meshes[static_cast<size_t>(b.mesh)];
@@ -303,6 +301,7 @@ DrawCounts Gles3RenderBackend::Draw(const RenderFrame& frame, const TextureRegis
                               Offset(base + offsetof(InstanceData, color)));
       gl::VertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                               Offset(base + offsetof(InstanceData, uvTransform)));
+      gl::VertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, sizeof(InstanceData), Offset(base + offsetof(InstanceData, lit)));
       gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(b.instanceCount));
     }

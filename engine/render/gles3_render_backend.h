@@ -35,7 +35,7 @@ class Gles3RenderBackend final : public RenderBackend {
 
   struct Program {
     unsigned id = 0;
-    int viewProjection = -1, texture = -1, lit = -1, additive = -1, lightDirection = -1, lightColor = -1,
+    int viewProjection = -1, texture = -1, additive = -1, lightDirection = -1, lightColor = -1,
         ambientSky = -1, ambientGround = -1, cameraPosition = -1, fogColor = -1, fog = -1, screen = -1;
   };
   struct Mesh {

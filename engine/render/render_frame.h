@@ -26,14 +26,16 @@ struct InstanceData {
   glm::mat4 model;
   glm::vec4 color;
   glm::vec4 uvTransform;  // xy offset, zw scale
+  // 1 for the light and the ambient, 0 for the colour as it is: per instance, so lit and unlit
+  // shapes of one mesh share a draw.
+  float lit = 0;
 };
 
-// One instanced draw: every instance shares the mesh, texture, blending and shading.
+// One instanced draw: every instance shares the mesh, texture and blending.
 struct DrawBatch {
   MeshId mesh;
   TextureId texture;
   BlendMode blend;
-  bool lit;
   uint32_t firstInstance;
   uint32_t instanceCount;
 };

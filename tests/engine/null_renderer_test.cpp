@@ -22,6 +22,7 @@ TEST(WorldRenderer, BatchesRenderersByMeshAndBlendAndSkipsWhatCannotBeSeen) {
   for (int i = 0; i < 300; ++i)
     tiles.push_back(AddShape("tile", "box", {static_cast<float>(i % 5) - 2, 0, 1.0f + i * 0.2f},
                              {i % 3 / 2.0f, 0.5f, 1, 1}));
+  tiles[17]->material()->shader = "Unlit";
   auto* ball = AddShape("ball", "sphere", {0, 1, 2});
   auto* ghost = AddShape("ghost", "box", {0, 1, 3}, {1, 1, 1, 0.5f});
   auto* behind = AddShape("behind", "box", {0, 0, -20});
@@ -37,7 +38,7 @@ TEST(WorldRenderer, BatchesRenderersByMeshAndBlendAndSkipsWhatCannotBeSeen) {
 
   const auto& frame = renderer.frame();
   ASSERT_EQ(frame.cameras.size(), 1u);
-  ASSERT_EQ(frame.batches.size(), 3u) << "all boxes share one draw, whatever their colour";
+  ASSERT_EQ(frame.batches.size(), 3u) << "all boxes share one draw, whatever their colour and lighting";
   EXPECT_EQ(frame.batches[0].mesh, MeshId::Box);
   EXPECT_EQ(frame.batches[0].instanceCount, 301u);
   EXPECT_EQ(frame.batches[1].mesh, MeshId::Sphere);
@@ -50,9 +51,12 @@ TEST(WorldRenderer, BatchesRenderersByMeshAndBlendAndSkipsWhatCannotBeSeen) {
   const auto counts = renderer.lastCounts();
   EXPECT_EQ(counts.drawCalls, 3);
   EXPECT_EQ(counts.triangles, 301 * 12 + engine::MeshLibrary::Get(MeshId::Sphere).triangleCount() + 12);
-  // Each instance carries its renderer's colour.
+  // Each instance carries its renderer's colour and whether it is lit.
   const auto& first = frame.instances[frame.batches[0].firstInstance];
   EXPECT_EQ(first.color.z, 1.0f);
+  for (size_t i = 0; i < frame.instances.size(); ++i)
+    if (frame.instanceSources[i] == tiles[17] || frame.instanceSources[i] == tiles[18])
+      EXPECT_EQ(frame.instances[i].lit, frame.instanceSources[i] == tiles[17] ? 0 : 1);
 }
 
 // Round meshes far enough away are drawn with fewer segments: 540x1080 at 60 degrees makes about
@@ -133,8 +137,8 @@ TEST(WorldRenderer, BlendedDrawsGoBackToFrontAndBreakBatchesOnlyWhenTheKindChang
   const engine::Component* order[] = {glow, far, middle, near};
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(frame.instanceSources[frame.batches[i].firstInstance], order[i]) << i;
   EXPECT_EQ(frame.batches[0].blend, BlendMode::Additive);
-  EXPECT_FALSE(frame.batches[0].lit);
-  EXPECT_TRUE(frame.batches[1].lit);
+  EXPECT_EQ(frame.instances[frame.batches[0].firstInstance].lit, 0) << "additive glows are unlit";
+  EXPECT_EQ(frame.instances[frame.batches[1].firstInstance].lit, 1);
 
   // Two see-through boxes next to each other in depth share a draw.
   middle->gameObject()->transform()->localPosition.z = 30;
