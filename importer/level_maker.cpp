@@ -14,7 +14,6 @@ namespace {
 constexpr double kSameTime = 0.001;
 // dB against the song's loud phrases: this close to them is the drops' tier, this far under calm.
 constexpr double kDropBelowTop = 0.6;
-constexpr double kDropHoldDb = 0.9;  // a drop's later phrases may ease off this much
 constexpr double kCalmBelowTop = 8.0;
 constexpr double kBuildRiseDb = 0.8;  // a build's last two bars over its first two...
 constexpr double kLongBuildRiseDb = 0.5;  // ...and in the first half of a build two phrases long
@@ -135,16 +134,11 @@ std::vector<Section> FindSections(const std::vector<Bar>& bars) {
     if ((intoDrop && (rise >= kBuildRiseDb || phrases[k].endsInGap)) || (intoBuild && rise >= kLongBuildRiseDb)) kind[k] = SectionKind::Build;
   }
   // Drops: the top tier, and what comes right after a build while it stays about as loud.
-  // A drop holds while its phrases stay near the loudest of it so far.
-  double dropPeak = 0;
   for (size_t k = 0; k < n; ++k) {
-    const bool inDrop = k > 0 && kind[k - 1] == SectionKind::Drop;
-    if (kind[k] == SectionKind::Verse) {
-      if (topTier[k]) kind[k] = SectionKind::Drop;
-      else if (k > 0 && kind[k - 1] == SectionKind::Build && phrases[k].db > phrases[k - 1].db) kind[k] = SectionKind::Drop;
-      else if (inDrop && phrases[k].db >= dropPeak - kDropHoldDb) kind[k] = SectionKind::Drop;
-    }
-    if (kind[k] == SectionKind::Drop) dropPeak = inDrop ? std::max(dropPeak, phrases[k].db) : phrases[k].db;
+    if (kind[k] != SectionKind::Verse) continue;
+    if (topTier[k]) kind[k] = SectionKind::Drop;
+    else if (k > 0 && kind[k - 1] == SectionKind::Build && phrases[k].db > phrases[k - 1].db) kind[k] = SectionKind::Drop;
+    else if (k > 0 && kind[k - 1] == SectionKind::Drop && phrases[k].db >= phrases[k - 1].db - kDropBelowTop) kind[k] = SectionKind::Drop;
   }
   // A short lead-in or tail takes its neighbour's kind.
   for (size_t k = 0; k < n; ++k)

@@ -230,9 +230,6 @@ TEST(FindSections, DropsAreTheLoudestPhrasesAfterABuildNotALoudVerse) {
       // A build two phrases long climbs in both.
       {"a long build", Join({Repeat(8, -18, -21), {{-20, -24}, {-19.8, -24}, {-19.4, -23.5}, {-19.2, -23.5}}, build, Repeat(8, -16, -20)}),
        {{K::Verse, 8}, {K::Build, 8}, {K::Drop, 8}}},
-      // Without a build, a drop that wavers under the top tier stays one drop.
-      {"a wavering drop", Join({Repeat(8, -19, -22), Repeat(4, -16, -20), Repeat(4, -16.8, -20.5), Repeat(4, -16.1, -20), Repeat(4, -16.7, -20.4), Repeat(8, -22, -27)}),
-       {{K::Verse, 8}, {K::Drop, 16}, {K::Verse, 8}}},
       // Sections one bar after the first bar line keep their phrase lines; the odd bar joins.
       {"a pickup bar", Join({Repeat(1, -30, -35), Repeat(8, -18, -21), build, Repeat(8, -16, -20)}),
        {{K::Verse, 9}, {K::Build, 4}, {K::Drop, 8}}},
